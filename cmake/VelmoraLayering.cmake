@@ -40,3 +40,21 @@ function(velmora_forbid_platform_implementations)
         endforeach()
     endforeach()
 endfunction()
+
+# No source under the given folders of src/ includes a header whose path
+# starts with PREFIX. Checked whenever the build is configured, as CI does
+# on every run.
+function(velmora_forbid_includes)
+    cmake_parse_arguments(ARG "" "PREFIX" "FOLDERS" ${ARGN})
+    foreach(folder IN LISTS ARG_FOLDERS)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+            "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+        foreach(source IN LISTS sources)
+            file(STRINGS "${source}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${ARG_PREFIX}")
+            if(hits)
+                file(RELATIVE_PATH shown "${CMAKE_SOURCE_DIR}" "${source}")
+                message(FATAL_ERROR "${shown} includes ${hits}: ${folder}/ must not include from ${ARG_PREFIX}")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()

@@ -2,8 +2,8 @@
 
 #include "app/fitandcenter.h"
 #include "app/model/settingstexts.h"
-#include "app/model/velmorapalette.h"
 #include "bar/hiddenwindowpixels.h"
+#include "look/velmorapalette.h"
 #include "platform/displays.h"
 #include "platform/screencoordinates.h"
 #include "services/velmoraownwindows.h"

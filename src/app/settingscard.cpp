@@ -1,6 +1,6 @@
 #include "app/settingscard.h"
 
-#include "app/model/velmorapalette.h"
+#include "look/velmorapalette.h"
 #include "taskmanager/model/taskmanagerpalette.h"
 
 #include <QPainter>

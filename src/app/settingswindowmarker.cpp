@@ -1,8 +1,8 @@
 #include "app/settingswindowmarker.h"
 
 #include "app/model/settingstexts.h"
-#include "app/model/velmorapalette.h"
 #include "app/ownwindowmirror.h"
+#include "look/velmorapalette.h"
 #include "platform/ownwindowregistry.h"
 #include "services/velmoraownwindows.h"
 #include "store/taskbarstore.h"

@@ -1,8 +1,8 @@
 #include "bar/barmenus.h"
 
-#include "app/model/velmorapalette.h"
 #include "bar/appmenuitem.h"
 #include "bar/barsymbols.h"
+#include "look/velmorapalette.h"
 
 #include <QMenu>
 

@@ -1,7 +1,7 @@
 #include "bar/windowcloseconfirmationdialog.h"
 
-#include "app/model/velmorapalette.h"
 #include "bar/barsymbols.h"
+#include "look/velmorapalette.h"
 
 #include <QCursor>
 #include <QGuiApplication>

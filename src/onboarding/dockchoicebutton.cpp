@@ -1,6 +1,6 @@
 #include "onboarding/dockchoicebutton.h"
 
-#include "app/model/velmorapalette.h"
+#include "look/velmorapalette.h"
 #include "onboarding/dockillustration.h"
 #include "onboarding/model/dockpage.h"
 #include "onboarding/onboardingstyle.h"

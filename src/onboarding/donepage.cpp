@@ -1,6 +1,6 @@
 #include "onboarding/donepage.h"
 
-#include "app/model/velmorapalette.h"
+#include "look/velmorapalette.h"
 #include "onboarding/onboardingcard.h"
 #include "onboarding/onboardingstyle.h"
 #include "onboarding/permissionpage.h"

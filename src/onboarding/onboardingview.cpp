@@ -1,6 +1,6 @@
 #include "onboarding/onboardingview.h"
 
-#include "app/model/velmorapalette.h"
+#include "look/velmorapalette.h"
 #include "onboarding/dockpageview.h"
 #include "onboarding/donepage.h"
 #include "onboarding/model/onboardingviewmodel.h"

@@ -1,6 +1,6 @@
 #include "onboarding/onboardingwindow.h"
 
-#include "app/model/velmorapalette.h"
+#include "look/velmorapalette.h"
 #include "onboarding/model/onboardinggrowth.h"
 #include "platform/displays.h"
 #include "platform/screencoordinates.h"

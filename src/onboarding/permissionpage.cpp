@@ -1,6 +1,6 @@
 #include "onboarding/permissionpage.h"
 
-#include "app/model/velmorapalette.h"
+#include "look/velmorapalette.h"
 #include "onboarding/onboardingcard.h"
 #include "onboarding/pageheader.h"
 #include "onboarding/statusbadge.h"

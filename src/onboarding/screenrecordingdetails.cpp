@@ -1,6 +1,6 @@
 #include "onboarding/screenrecordingdetails.h"
 
-#include "app/model/velmorapalette.h"
+#include "look/velmorapalette.h"
 #include "onboarding/hoversegmentedpicker.h"
 #include "onboarding/onboardingcard.h"
 #include "onboarding/onboardingimages.h"

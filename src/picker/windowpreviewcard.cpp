@@ -1,7 +1,7 @@
 #include "picker/windowpreviewcard.h"
 
-#include "app/model/velmorapalette.h"
 #include "bar/appmenuitem.h"
+#include "look/velmorapalette.h"
 #include "picker/cardsymbolbutton.h"
 #include "picker/cardsymbols.h"
 #include "picker/windowpreviewpointerview.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/englishspelling.h"
+#include "look/englishspelling.h"
 #include "startmenu/model/startmenuviewmodel.h"
 
 #include <QWidget>

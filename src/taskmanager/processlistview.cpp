@@ -1,6 +1,6 @@
 #include "taskmanager/processlistview.h"
 
-#include "app/model/velmorapalette.h"
+#include "look/velmorapalette.h"
 #include "taskmanager/model/processactionsviewmodel.h"
 #include "taskmanager/model/processiconcache.h"
 #include "taskmanager/model/processlistviewmodel.h"

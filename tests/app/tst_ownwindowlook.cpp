@@ -1,6 +1,6 @@
 #include "app/fitandcenter.h"
-#include "app/model/englishspelling.h"
 #include "app/model/fitandcenter.h"
+#include "look/englishspelling.h"
 
 #include <QTest>
 #include <QWidget>

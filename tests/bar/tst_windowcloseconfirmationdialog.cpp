@@ -1,5 +1,5 @@
-#include "app/model/velmorapalette.h"
 #include "bar/windowcloseconfirmationdialog.h"
+#include "look/velmorapalette.h"
 #include "services/velmoraownwindows.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/englishspelling.h"
+#include "look/englishspelling.h"
 #include "store/apppermission.h"
 #include "store/storesettings.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/model/englishspelling.h"
 #include "bar/model/motion.h"
-#include "viewmodel/viewmodel.h"
+#include "look/englishspelling.h"
 #include "startmenu/model/appsection.h"
 #include "startmenu/model/pinnedgriddrag.h"
 #include "startmenu/model/startappmenu.h"
 #include "store/finderfavorite.h"
+#include "viewmodel/viewmodel.h"
 
 #include <QPointF>
 

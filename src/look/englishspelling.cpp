@@ -1,4 +1,4 @@
-#include "app/model/englishspelling.h"
+#include "look/englishspelling.h"
 
 #include <QLocale>
 #include <QRegularExpression>
