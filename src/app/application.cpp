@@ -217,6 +217,7 @@ Application::Application(QObject *parent)
         .application = sim.ownApplication,
         .displays = sim.displays,
         .scheduler = *m_clock,
+        .animator = *m_animator,
     });
 
     SystemMonitor::Environment monitor;
