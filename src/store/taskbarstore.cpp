@@ -589,10 +589,7 @@ std::optional<AppItem> TaskbarStore::resolvedRecentApp(
     const std::optional<QString> path = applicationLocation(bundleIdentifier);
     if (!path)
         return std::nullopt;
-    // Only the extension goes: "My.apple.app" is "My.apple", not "Myle".
-    QString name = QFileInfo(*path).fileName();
-    if (name.endsWith(QLatin1String(".app")))
-        name.chop(4);
+    const QString name = AppLists::nameWithoutAppExtensions(QFileInfo(*path).fileName());
     return AppItem { bundleIdentifier, name, bundleIdentifier, QUrl::fromLocalFile(*path), false, std::nullopt };
 }
 

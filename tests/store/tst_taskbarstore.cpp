@@ -351,8 +351,8 @@ private slots:
         const auto store = f.make(true);
         // The unresolvable second app leaves its slot empty rather than pulling in a sixth.
         QCOMPARE(ids(store->recentApps()), QStringList({ "org.app1", "org.app3", "org.app4", "org.app5" }));
-        // Named after the bundle without its extension, however many dots the name holds.
-        QCOMPARE(store->recentApps().first().name, QString("App.app.1"));
+        // Named after the bundle without any of its ".app" extensions.
+        QCOMPARE(store->recentApps().first().name, QString("App.1"));
     }
 
     void pinning()
