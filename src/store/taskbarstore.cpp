@@ -10,7 +10,6 @@
 #include "store/applists.h"
 #include "store/finderfavoritesmodel.h"
 #include "store/focusrecorder.h"
-#include "store/minimizeinterception.h"
 #include "store/publish.h"
 #include "store/settingswindowhost.h"
 #include "store/stillrunning.h"
@@ -701,7 +700,6 @@ void TaskbarStore::applyWindowOrderingPreference()
         startMinimizeInterceptorIfTrusted();
         return;
     }
-    m_env.minimizeInterception.stop();
     if (m_windowWatchers)
         m_windowWatchers->stopTaps();
     m_minimizeTakeover.setNativeMinimizeRequest(std::nullopt);
@@ -710,11 +708,8 @@ void TaskbarStore::applyWindowOrderingPreference()
 
 void TaskbarStore::startMinimizeInterceptorIfTrusted()
 {
-    if (m_minimizeTakeover.keepsWindowOrder() && m_env.accessibility.isProcessTrusted()) {
-        m_env.minimizeInterception.start();
-        if (m_windowWatchers)
-            m_windowWatchers->startTaps();
-    }
+    if (m_minimizeTakeover.keepsWindowOrder() && m_env.accessibility.isProcessTrusted() && m_windowWatchers)
+        m_windowWatchers->startTaps();
 }
 
 // ---- Own windows -----------------------------------------------------------

@@ -164,17 +164,11 @@ private slots:
 
         store->setKeepWindowOrder(true);
         QVERIFY(f.defaults.writtenKeys().isEmpty());
-        QCOMPARE(f.interception.stops, 0);
         QVERIFY(store->nativeMinimizeRequest());
 
         store->setKeepWindowOrder(false);
         QCOMPARE(f.defaults.boolValue("KeepWindowOrder"), std::optional<bool>(false));
-        QCOMPARE(f.interception.stops, 1);
         QVERIFY(!store->nativeMinimizeRequest() && !store->pendingMinimizeHandoff());
-
-        // Not trusted for accessibility: switching back on starts nothing.
-        store->setKeepWindowOrder(true);
-        QCOMPARE(f.interception.starts, 0);
     }
 
     void hidingTheStartButton_data()
