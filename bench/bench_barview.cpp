@@ -51,10 +51,7 @@ struct Bar : Test::BarWorld
     explicit Bar(const QStringList &apps, int width = 1440)
         : BarWorld(apps)
     {
-        DisplayInfo display;
-        display.displayId = 1;
-        display.bounds = QRectF(0, 0, width, 900);
-        desktop.setDisplays({display});
+        desktop.setDisplays({Test::display(1, QRectF(0, 0, width, 900))});
         animator.setInstant(false);
         view = std::make_unique<TaskbarView>(TaskbarViewEnvironment{*store, actions, animator, icons, popovers}, 1);
         view->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);

@@ -11,7 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
+#include <QThread>
 
 #include <csignal>
 #include <ctime>
@@ -129,38 +129,46 @@ constexpr int firstCount = 100;
 
 } // namespace
 
-// The tick the monitor runs once a second for the whole life of the app,
-// window open or not: timer on the main thread, one measurement on the
-// monitor's queue, the result applied back on the main thread. Measured as
-// CPU time of every thread of the process, which is what the idle bar costs.
+// The tick the monitor runs once a second while the Task Manager is closed,
+// which is most of the app's life: one measurement of the machine, kept on
+// the monitor's side without waking the main thread. The pace is fired by
+// hand, so the tick runs here on the benchmark's thread as it would on the
+// monitor's queue. Measured as CPU time of every thread of the process,
+// which is what the idle bar costs.
 static void BM_MachineOnlyTick(benchmark::State &state)
 {
     SteadyClock clock;
     ManualScheduler scheduler;
+    ManualScheduler hiddenPace;
     Linux::ProcStatistics statistics;
     Linux::PidfdSignaller signaller(statistics);
     Linux::PtyLauncher terminals;
     SystemMonitor::Environment environment;
     environment.clock = &clock;
     environment.scheduler = &scheduler;
+    environment.hiddenScheduler = &hiddenPace;
     environment.statistics = &statistics;
     environment.signaller = &signaller;
     environment.makeSampler = SystemMonitor::samplerFactory(
         statistics, clock, terminals, ProcessNetworkReader::Command::systemTool(::getpid()));
     SystemMonitor monitor(environment);
 
-    const auto tick = [&] {
-        scheduler.fire();
-        while (monitor.isMeasuring())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    };
+    // The first measurement runs on the monitor's queue and its result stays
+    // there: nothing is posted to wait for, so it is polled, with a bound.
     monitor.start();
-    while (monitor.isMeasuring())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer waited;
+    waited.start();
+    while (monitor.isMeasuring()) {
+        if (waited.elapsed() > 10'000) {
+            state.SkipWithError("the first measurement did not end within 10 s");
+            return;
+        }
+        QThread::msleep(1);
+    }
     // The first two ticks fill the sampler's memory of the previous counters.
-    tick();
+    hiddenPace.fire();
     for (auto _ : state)
-        tick();
+        hiddenPace.fire();
 }
 BENCHMARK(BM_MachineOnlyTick)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,3 +1,4 @@
+#include "../tests/support/displays.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/virtualclock.h"
 #include "services/windowpreviewprovider.h"
@@ -23,10 +24,7 @@ struct Desktop
     Desktop(int own, int total, bool privateLookup)
     {
         desktop.setPrivateFunctionAvailable(PrivateFunctions::AXUIElementGetWindowName, privateLookup);
-        DisplayInfo display;
-        display.displayId = 1;
-        display.bounds = QRectF(0, 0, 2560, 1440);
-        desktop.setDisplays({display});
+        desktop.setDisplays({Test::display(1, QRectF(0, 0, 2560, 1440))});
 
         QList<qint32> others;
         for (int i = 0; i < 19; ++i) {

@@ -20,10 +20,7 @@ struct OpenPicker : Test::StoreWorld
 
     explicit OpenPicker(int count)
     {
-        DisplayInfo display;
-        display.displayId = 1;
-        display.bounds = QRectF(0, 0, 2560, 1440);
-        desktop.setDisplays({ display });
+        desktop.setDisplays({ Test::display(1, QRectF(0, 0, 2560, 1440)) });
         for (int other = 0; other < 5; ++other) {
             const qint32 pid = addApp(QStringLiteral("Other%1").arg(other));
             for (int i = 0; i < 4; ++i)

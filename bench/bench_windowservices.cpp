@@ -29,6 +29,23 @@ std::atomic<bool> counting { false };
 std::atomic<long> allocations { 0 };
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer owns malloc, and a malloc of ours would run before it has
+// set itself up: it tells a hook of each allocation instead.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void *, size_t), void (*freeHook)(const volatile void *));
+
+namespace {
+void countAllocation(const volatile void *, size_t)
+{
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+}
+// The sanitizer takes the two hooks together or neither.
+void ignoreFree(const volatile void *) { }
+const int allocationHook = __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
+} // namespace
+#else
 extern "C" {
 void *__libc_malloc(size_t size);
 void *__libc_calloc(size_t count, size_t size);
@@ -53,6 +70,7 @@ void *realloc(void *pointer, size_t size)
     return __libc_realloc(pointer, size);
 }
 }
+#endif
 
 namespace {
 

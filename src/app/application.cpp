@@ -62,7 +62,6 @@
 #include "services/windowfocushistory.h"
 #include "services/windowpreviewprovider.h"
 #include "store/finderfavoritesmodel.h"
-#include "store/minimizeinterception.h"
 #include "store/servicewindowcapture.h"
 #include "store/servicewindowguard.h"
 #include "store/taskbarstore.h"
@@ -79,15 +78,6 @@
 #include <QIcon>
 
 namespace Velmora {
-
-// The store starts and stops the taps that take over minimize and close
-// itself (its window watchers); there is nothing else to switch here.
-class IdleMinimizeInterception final : public MinimizeInterception
-{
-public:
-    void start() override { }
-    void stop() override { }
-};
 
 namespace {
 
@@ -177,7 +167,6 @@ Application::Application(QObject *parent)
                 m_store->fitSettingsWindowToContent();
         },
     });
-    m_minimizeInterception = std::make_unique<IdleMinimizeInterception>();
     m_fullScreenDetector = std::make_unique<FullScreenDisplayDetector>(
         sim.accessibility, sim.windowList, sim.displays, sim.workspace);
     m_watchThreads = std::make_unique<WatchThreads>(*m_clock, *m_clock);
@@ -217,6 +206,7 @@ Application::Application(QObject *parent)
         .application = sim.ownApplication,
         .displays = sim.displays,
         .scheduler = *m_clock,
+        .animator = *m_animator,
     });
 
     SystemMonitor::Environment monitor;
@@ -428,7 +418,6 @@ TaskbarStore &Application::createStore()
         .focusRecorder = *m_focusRecorder,
         .finderFavorites = *m_favourites,
         .settingsWindow = *m_settingsWindow,
-        .minimizeInterception = *m_minimizeInterception,
         .tooltip = *m_tooltip,
         .taskManagerWindow = *m_taskManagerState,
     };

@@ -58,7 +58,6 @@ class AppSettingsWindowHost;
 class ApplicationMenuActionProvider;
 class FinderFavoritesModel;
 class FullScreenDisplayDetector;
-class IdleMinimizeInterception;
 class OwnWindowMirror;
 class ScreenCapturePermission;
 class ServiceWindowCapture;
@@ -161,7 +160,6 @@ private:
     std::unique_ptr<WindowFocusRecorder> m_focusRecorder;
     std::unique_ptr<FinderFavoritesModel> m_favourites;
     std::unique_ptr<AppSettingsWindowHost> m_settingsWindow;
-    std::unique_ptr<IdleMinimizeInterception> m_minimizeInterception;
     std::unique_ptr<FullScreenDisplayDetector> m_fullScreenDetector;
     std::unique_ptr<WatchThreads> m_watchThreads;
     std::unique_ptr<AppExpose> m_appExpose;

@@ -1,5 +1,6 @@
 #include "onboarding/dockchoicebutton.h"
 
+#include "bar/model/animator.h"
 #include "look/velmorapalette.h"
 #include "onboarding/dockillustration.h"
 #include "onboarding/model/dockpage.h"
@@ -15,9 +16,11 @@ constexpr int spacing = 10;
 constexpr qreal hoverScale = 1.04;
 } // namespace
 
-DockChoiceButton::DockChoiceButton(DockEdge edge, QWidget *parent)
+DockChoiceButton::DockChoiceButton(DockEdge edge, Animator &animator, QWidget *parent)
     : QAbstractButton(parent)
     , m_edge(edge)
+    , m_hover(std::make_unique<AnimatedValue>(animator, this, 0, [this] { update(); }))
+    , m_growth(std::make_unique<AnimatedValue>(animator, this, 0, [this] { update(); }))
 {
     setText(DockPage::choiceCaption(edge));
     setFont(OnboardingStyle::font(13, QFont::Medium));
@@ -25,6 +28,17 @@ DockChoiceButton::DockChoiceButton(DockEdge edge, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+DockChoiceButton::~DockChoiceButton()
+{
+    m_hover.reset();
+    m_growth.reset();
+}
+
+qreal DockChoiceButton::hoverAmount() const
+{
+    return m_hover->value();
 }
 
 QSize DockChoiceButton::sizeHint() const
@@ -55,30 +69,32 @@ void DockChoiceButton::setHovered(bool hovered)
     if (hovered == m_isHovered)
         return;
     m_isHovered = hovered;
-    update();
+    const qreal target = hovered ? 1 : 0;
+    m_hover->animateTo(target, Motion::easeOut(hoverMs, Motion::Kind::Fade));
+    m_growth->animateTo(target, Motion::easeOut(hoverMs, Motion::Kind::Movement));
 }
 
 void DockChoiceButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor fill = OnboardingStyle::accent();
-    fill.setAlphaF(0.1f);
-    QColor stroke = OnboardingStyle::accent();
-    stroke.setAlphaF(0.7f);
-    if (!m_isHovered) {
-        fill = VelmoraPalette::card();
-        stroke = OnboardingStyle::primary(0.07);
-    }
+    const qreal hover = m_hover->value();
+    QColor accentFill = OnboardingStyle::accent();
+    accentFill.setAlphaF(0.1f);
+    QColor accentStroke = OnboardingStyle::accent();
+    accentStroke.setAlphaF(0.7f);
+    QColor fill = OnboardingStyle::mix(VelmoraPalette::card(), accentFill, hover);
+    const QColor stroke = OnboardingStyle::mix(OnboardingStyle::primary(0.07), accentStroke, hover);
     if (isDown())
         fill = fill.lighter(130);
     OnboardingStyle::paintCard(painter, QRectF(rect()), fill, stroke);
 
-    QRectF picture(QPointF(0, 0), QSizeF(DockIllustration::size) * (m_isHovered ? hoverScale : 1.0));
+    const qreal scale = 1 + (hoverScale - 1) * m_growth->value();
+    QRectF picture(QPointF(0, 0), QSizeF(DockIllustration::size) * scale);
     picture.moveCenter(QPointF(width() / 2.0, padding + DockIllustration::size.height() / 2.0));
     DockIllustration::paint(painter, picture, m_edge, false);
 
     painter.setFont(font());
-    painter.setPen(m_isHovered ? OnboardingStyle::accent() : OnboardingStyle::primary());
+    painter.setPen(OnboardingStyle::mix(OnboardingStyle::primary(), OnboardingStyle::accent(), hover));
     painter.drawText(QRectF(0, padding + DockIllustration::size.height() + spacing, width(), fontMetrics().height()),
         Qt::AlignCenter, text());
 }

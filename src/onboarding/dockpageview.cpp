@@ -1,5 +1,6 @@
 #include "onboarding/dockpageview.h"
 
+#include "bar/model/animator.h"
 #include "onboarding/dockchoicebutton.h"
 #include "onboarding/dockillustration.h"
 #include "onboarding/onboardingbutton.h"
@@ -7,20 +8,56 @@
 #include "onboarding/pageheader.h"
 #include "onboarding/statusbadge.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace Velmora {
 
-DockPageView::DockPageView(QWidget *parent)
+namespace {
+
+QGraphicsOpacityEffect *opacityEffect(QWidget *widget)
+{
+    return widget ? qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect()) : nullptr;
+}
+
+// Drawn through an effect only while it fades.
+QGraphicsOpacityEffect *addFade(QWidget *widget)
+{
+    auto *effect = new QGraphicsOpacityEffect(widget);
+    effect->setEnabled(false);
+    widget->setGraphicsEffect(effect);
+    return effect;
+}
+
+} // namespace
+
+DockPageView::DockPageView(Animator &animator, QWidget *parent)
     : QWidget(parent)
+    , m_animator(animator)
     , m_header(new PageHeader(OnboardingStyle::Symbol::dockRectangle))
     , m_layout(new QVBoxLayout(this))
+    , m_previousLook(new QLabel(this))
+    , m_change(std::make_unique<AnimatedValue>(animator, this, 1, [this] { showChange(); }))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
     m_layout->addWidget(m_header);
+    addFade(m_header);
+    addFade(m_previousLook);
+    m_previousLook->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_previousLook->hide();
+}
+
+DockPageView::~DockPageView()
+{
+    m_change.reset();
+}
+
+qreal DockPageView::changeProgress() const
+{
+    return m_change->value();
 }
 
 DockChoiceButton *DockPageView::choice(DockEdge edge) const
@@ -28,21 +65,56 @@ DockChoiceButton *DockPageView::choice(DockEdge edge) const
     return edge == DockEdge::left ? m_left : edge == DockEdge::right ? m_right : nullptr;
 }
 
-void DockPageView::display(DockEdge edge, bool autohides)
+void DockPageView::display(DockEdge edge, bool autohides, const Motion &motion)
 {
     const DockPage page = DockPage::describe(edge, autohides);
+    const bool sameBody = m_shown && page.state == m_page.state && edge == m_edge;
+    // What the page looked like, taken before anything on it changes.
+    QPixmap previous;
+    if (m_shown && !sameBody && motion.durationMs() > 0 && isVisible())
+        previous = grab();
     m_header->setTitle(page.title);
     m_header->setTag(page.needsChange ? DockPage::recommendedTag : QString());
     m_header->badge()->set(page.badge,
         page.badgeIsGood ? OnboardingStyle::Symbol::checkmarkCircle : OnboardingStyle::Symbol::exclamationTriangle,
         page.badgeIsGood ? OnboardingStyle::green() : OnboardingStyle::orange());
-    const bool sameBody = m_shown && page.state == m_page.state && edge == m_edge;
     m_page = page;
     m_edge = edge;
     m_autohides = autohides;
     m_shown = true;
     if (!sameBody)
         rebuildBody(edge, autohides);
+    if (!previous.isNull())
+        crossFade(previous, motion);
+    else if (!sameBody)
+        m_change->setValue(1);
+}
+
+void DockPageView::crossFade(const QPixmap &previous, const Motion &motion)
+{
+    m_previousLook->setPixmap(previous);
+    m_previousLook->setGeometry(QRect(QPoint(0, 0), previous.deviceIndependentSize().toSize()));
+    m_previousLook->raise();
+    m_change->setValue(0);
+    m_change->animateTo(1, motion);
+}
+
+void DockPageView::showChange()
+{
+    const qreal shown = m_change->value();
+    const bool changing = shown < 1;
+    for (QWidget *part : {static_cast<QWidget *>(m_header), m_body}) {
+        if (QGraphicsOpacityEffect *effect = opacityEffect(part)) {
+            effect->setOpacity(shown);
+            effect->setEnabled(changing);
+        }
+    }
+    QGraphicsOpacityEffect *previous = opacityEffect(m_previousLook);
+    previous->setOpacity(1 - shown);
+    previous->setEnabled(changing);
+    m_previousLook->setVisible(changing);
+    if (!changing)
+        m_previousLook->clear();
 }
 
 void DockPageView::rebuildBody(DockEdge edge, bool autohides)
@@ -56,6 +128,7 @@ void DockPageView::rebuildBody(DockEdge edge, bool autohides)
     m_left = m_right = nullptr;
     m_autohideButton = nullptr;
     m_body = new QWidget;
+    addFade(m_body);
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(16);
@@ -65,8 +138,8 @@ void DockPageView::rebuildBody(DockEdge edge, bool autohides)
     case DockPage::State::atBottom: {
         auto *choices = new QHBoxLayout;
         choices->setSpacing(12);
-        m_left = new DockChoiceButton(DockEdge::left);
-        m_right = new DockChoiceButton(DockEdge::right);
+        m_left = new DockChoiceButton(DockEdge::left, m_animator);
+        m_right = new DockChoiceButton(DockEdge::right, m_animator);
         connect(m_left, &QAbstractButton::clicked, this, [this] { emit choiceMade(DockEdge::left); });
         connect(m_right, &QAbstractButton::clicked, this, [this] { emit choiceMade(DockEdge::right); });
         choices->addWidget(m_left);

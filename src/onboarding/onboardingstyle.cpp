@@ -32,6 +32,13 @@ QColor orange()
     return QColor(255, 159, 10);
 }
 
+QColor mix(const QColor &from, const QColor &to, qreal amount)
+{
+    const auto between = [amount](float a, float b) { return a + (b - a) * float(amount); };
+    return QColor::fromRgbF(between(from.redF(), to.redF()), between(from.greenF(), to.greenF()),
+        between(from.blueF(), to.blueF()), between(from.alphaF(), to.alphaF()));
+}
+
 QFont font(qreal points, QFont::Weight weight)
 {
     QFont f;

@@ -16,6 +16,9 @@ QColor primary(qreal opacity = 1); // white
 QColor secondary(); // white at 55 %
 QColor green();
 QColor orange();
+// `from` moved `amount` (0 to 1) of the way to `to`, alpha included: what a
+// colour shows halfway through a change.
+QColor mix(const QColor &from, const QColor &to, qreal amount);
 
 // The system font at `points` (sizes are given as the design gives them:
 // in points of a 72-dpi screen, so they are pixel sizes here).

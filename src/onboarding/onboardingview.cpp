@@ -23,9 +23,10 @@ namespace {
 constexpr QMargins pagePadding(40, 48, 40, 32);
 } // namespace
 
-OnboardingView::OnboardingView(OnboardingViewModel &model, QWidget *parent)
+OnboardingView::OnboardingView(OnboardingViewModel &model, Animator &animator, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_animator(animator)
     , m_pageArea(new QWidget)
     , m_footer(new OnboardingFooterBar)
     , m_slide(new QVariantAnimation(this))
@@ -129,7 +130,7 @@ QWidget *OnboardingView::buildPage(OnboardingStep step)
     case OnboardingStep::welcome:
         return new WelcomePage;
     case OnboardingStep::dock: {
-        auto *page = new DockPageView;
+        auto *page = new DockPageView(m_animator);
         connect(page, &DockPageView::choiceMade, &m_model, &OnboardingViewModel::dockChoice);
         connect(page, &DockPageView::autohideRequested, &m_model, &OnboardingViewModel::turnOnAutohide);
         return page;
@@ -137,7 +138,7 @@ QWidget *OnboardingView::buildPage(OnboardingStep step)
     case OnboardingStep::accessibility:
         return PermissionPage::accessibility();
     case OnboardingStep::screenRecording: {
-        m_details = new ScreenRecordingDetails(m_model.isShowingPreviewWithoutPermission());
+        m_details = new ScreenRecordingDetails(m_animator, m_model.isShowingPreviewWithoutPermission());
         connect(m_details, &ScreenRecordingDetails::showingWithoutPermissionChosen, &m_model,
             &OnboardingViewModel::setShowingPreviewWithoutPermission);
         return PermissionPage::screenRecording(m_details);
@@ -187,7 +188,7 @@ void OnboardingView::finishSlide()
 void OnboardingView::updatePages()
 {
     if (DockPageView *dock = dockPage())
-        dock->display(m_model.dockEdge(), m_model.dockAutohides());
+        dock->display(m_model.dockEdge(), m_model.dockAutohides(), m_model.dockMotion());
     if (PermissionPage *page = permissionPage()) {
         page->setGranted(page->permission() == AppPermission::accessibility ? m_model.isAccessibilityTrusted()
                                                                              : m_model.hasScreenCapturePermission());

@@ -9,6 +9,7 @@ class QVariantAnimation;
 
 namespace Velmora {
 
+class Animator;
 class DockPageView;
 class DonePage;
 class OnboardingFooterBar;
@@ -32,7 +33,7 @@ public:
     static constexpr int idealWidth = 540;
     static constexpr int slideMs = 250;
 
-    explicit OnboardingView(OnboardingViewModel &model, QWidget *parent = nullptr);
+    OnboardingView(OnboardingViewModel &model, Animator &animator, QWidget *parent = nullptr);
     ~OnboardingView() override;
 
     OnboardingViewModel &model() const { return m_model; }
@@ -76,6 +77,7 @@ private:
     void reportMinimumSize();
 
     OnboardingViewModel &m_model;
+    Animator &m_animator;
     QWidget *m_pageArea;
     OnboardingFooterBar *m_footer;
     QPointer<QWidget> m_page;

@@ -57,7 +57,7 @@ void OnboardingWindowController::show(TaskbarStore &store)
             },
         },
         window);
-    auto *view = new OnboardingView(*model);
+    auto *view = new OnboardingView(*model, m_env.animator);
     window->setContentView(view);
     connect(view, &OnboardingView::contentMinimumSizeChanged, window, &OnboardingWindow::setContentMinSize);
     window->setDelegate({

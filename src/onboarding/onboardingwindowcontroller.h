@@ -8,6 +8,7 @@
 namespace Velmora {
 
 class Accessibility;
+class Animator;
 class Displays;
 class DockPosition;
 class OnboardingViewModel;
@@ -41,6 +42,7 @@ public:
         OwnApplication &application;
         const Displays &displays;
         Scheduler &scheduler;
+        Animator &animator;
     };
 
     explicit OnboardingWindowController(Environment environment, QObject *parent = nullptr);

@@ -35,9 +35,9 @@ QWidget *labelled(SymbolView *symbol, QLabel *text)
 
 } // namespace
 
-ScreenRecordingDetails::ScreenRecordingDetails(bool showingWithoutPermission, QWidget *parent)
+ScreenRecordingDetails::ScreenRecordingDetails(Animator &animator, bool showingWithoutPermission, QWidget *parent)
     : QWidget(parent)
-    , m_picker(new HoverSegmentedPicker(
+    , m_picker(new HoverSegmentedPicker(animator,
           {{false, QStringLiteral("With Screen Recording")}, {true, QStringLiteral("Without")}},
           showingWithoutPermission))
     , m_picture(new PreviewPicture)

@@ -6,6 +6,7 @@ class QLabel;
 
 namespace Velmora {
 
+class Animator;
 class HoverSegmentedPicker;
 class PreviewPicture;
 
@@ -20,7 +21,7 @@ public:
     static const QString withCaption;
     static const QString withoutCaption;
 
-    explicit ScreenRecordingDetails(bool showingWithoutPermission, QWidget *parent = nullptr);
+    ScreenRecordingDetails(Animator &animator, bool showingWithoutPermission, QWidget *parent = nullptr);
 
     void setShowingWithoutPermission(bool without);
     HoverSegmentedPicker *picker() const { return m_picker; }

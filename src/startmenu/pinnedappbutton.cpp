@@ -1,6 +1,7 @@
 #include "startmenu/pinnedappbutton.h"
 
 #include "bar/appcontextmenu.h"
+#include "bar/model/animator.h"
 #include "startmenu/model/startmenuviewmodel.h"
 #include "startmenu/startappcontextmenu.h"
 #include "startmenu/startmenustyle.h"
@@ -9,14 +10,29 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Velmora {
 
-PinnedAppButton::PinnedAppButton(StartMenuViewModel &model, FileIcons &icons, const AppItem &app, QWidget *parent)
+namespace {
+
+// The dragged look comes and goes with a short ease-out.
+Motion liftMotion()
+{
+    return Motion::easeOut(PinnedAppButton::liftMs, Motion::Kind::Movement);
+}
+
+} // namespace
+
+PinnedAppButton::PinnedAppButton(StartMenuViewModel &model, Animator &animator, FileIcons &icons, const AppItem &app,
+                                 QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_icons(icons)
     , m_app(app)
     , m_icon(app.icon(icons))
+    , m_lift(std::make_unique<AnimatedValue>(animator, this, 0, [this] { update(); }))
 {
     setAttribute(Qt::WA_Hover);
     // The popover is shown without the keyboard; the name still shows.
@@ -36,6 +52,12 @@ void PinnedAppButton::setApp(const AppItem &app)
     update();
 }
 
+PinnedAppButton::~PinnedAppButton()
+{
+    // Stopped before the widget it repaints goes.
+    m_lift.reset();
+}
+
 void PinnedAppButton::setDragging(bool dragging)
 {
     if (dragging == m_dragging)
@@ -43,6 +65,21 @@ void PinnedAppButton::setDragging(bool dragging)
     m_dragging = dragging;
     if (dragging)
         raise();
+    m_lift->animateTo(dragging ? 1 : 0, liftMotion());
+    update();
+}
+
+qreal PinnedAppButton::lift() const
+{
+    return m_lift->value();
+}
+
+void PinnedAppButton::setPresence(qreal presence)
+{
+    presence = std::clamp(presence, 0.0, 1.0);
+    if (presence == m_presence)
+        return;
+    m_presence = presence;
     update();
 }
 
@@ -53,28 +90,44 @@ QRectF PinnedAppButton::tileRect() const
 
 void PinnedAppButton::paintEvent(QPaintEvent *)
 {
+    if (m_presence <= 0)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QRectF tile = tileRect();
-    if (m_dragging) {
-        const QPointF centre = tile.center();
-        tile.setSize(tile.size() * draggedScale);
-        tile.moveCenter(centre);
-        // A soft shadow 4 points below the lifted tile.
-        for (int i = 4; i >= 1; --i) {
+    const QPointF centre = tile.center();
+    if (m_presence < 1) {
+        const qreal scale = absentScale + (1 - absentScale) * m_presence;
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        painter.setOpacity(m_presence);
+    }
+    const qreal lift = m_lift->value();
+    const qreal scale = 1 + (draggedScale - 1) * lift;
+    tile.setSize(tile.size() * scale);
+    tile.moveCenter(centre);
+    if (lift > 0) {
+        // A soft shadow 4 points below the lifted tile: rings that add up
+        // to the shadow's opacity where they all overlap.
+        constexpr int rings = 4;
+        const float ringOpacity = float(1 - std::pow(1 - shadowOpacity * lift, 1.0 / rings));
+        for (int i = rings; i >= 1; --i) {
             QPainterPath shadow;
             const QRectF ring = tile.translated(0, 4).adjusted(-i * 1.5, -i * 1.5, i * 1.5, i * 1.5);
             shadow.addRoundedRect(ring, cornerRadius + i * 1.5, cornerRadius + i * 1.5);
-            painter.fillPath(shadow, QColor::fromRgbF(0, 0, 0, 0.06f));
+            painter.fillPath(shadow, QColor::fromRgbF(0, 0, 0, ringOpacity));
         }
     }
-    if (m_dragging || m_hovering) {
+    // The pointer lights the tile at once; the dragged look eases in and out.
+    const qreal lit = m_hovering ? 1 : lift;
+    if (lit > 0) {
         QPainterPath shape;
         shape.addRoundedRect(tile, cornerRadius, cornerRadius);
-        painter.fillPath(shape, StartMenuStyle::white(StartMenuStyle::hoverOpacity));
+        painter.fillPath(shape, StartMenuStyle::white(StartMenuStyle::hoverOpacity * lit));
     }
-    const qreal padding = 4 * (m_dragging ? draggedScale : 1);
+    const qreal padding = 4 * scale;
     m_icon.paint(&painter, tile.adjusted(padding, padding, -padding, -padding).toAlignedRect());
 }
 

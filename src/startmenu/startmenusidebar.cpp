@@ -47,17 +47,26 @@ StartMenuSidebar::StartMenuSidebar(StartMenuViewModel &model, Animator &animator
     , m_animator(animator)
     , m_icons(icons)
 {
-    syncTiles();
+    syncTiles(std::nullopt);
     syncRecents();
     syncFavourites();
+    m_pinsHintOpacity = std::make_unique<AnimatedValue>(m_animator, this, m_pins.isEmpty() ? 1 : 0,
+                                                        [this] { update(m_pinsHint.rect.toAlignedRect()); });
+    m_pinnedBottom = std::make_unique<AnimatedValue>(m_animator, this, 0, [this] { placeBelow(); });
 }
 
 StartMenuSidebar::~StartMenuSidebar()
 {
-    // The tiles' animated positions go before the tiles they move.
-    for (auto &[id, tile] : m_tiles) {
-        tile.x.reset();
-        tile.y.reset();
+    // The animated values go before the widgets they move.
+    m_pinsHintOpacity.reset();
+    m_pinnedBottom.reset();
+    for (auto *tiles : {&m_tiles, &m_leaving}) {
+        for (auto &[id, tile] : *tiles) {
+            tile.x.reset();
+            tile.y.reset();
+            if (tile.presenceAnimation)
+                m_animator.stop(tile.presenceAnimation);
+        }
     }
 }
 
@@ -66,13 +75,18 @@ void StartMenuSidebar::setAvailableWidth(int width)
     if (width == m_width)
         return;
     m_width = width;
-    layOut(std::nullopt);
+    layOut(std::nullopt, std::nullopt);
 }
 
 void StartMenuSidebar::apply(quint32 changes)
 {
+    // Pins come, go and settle with a spring, but only where someone sees
+    // them; the animator jumps it under reduce motion.
+    std::optional<Motion> sectionMotion;
+    if ((changes & StartMenuViewModel::Pins) && isVisible())
+        sectionMotion = pinsMotion();
     if (changes & StartMenuViewModel::Pins)
-        syncTiles();
+        syncTiles(sectionMotion);
     if (changes & StartMenuViewModel::Recents)
         syncRecents();
     if (changes & StartMenuViewModel::Favourites)
@@ -80,12 +94,12 @@ void StartMenuSidebar::apply(quint32 changes)
     if (!(changes & (StartMenuViewModel::Pins | StartMenuViewModel::Drag | StartMenuViewModel::Recents
                      | StartMenuViewModel::Favourites)))
         return;
-    std::optional<Motion> motion;
+    std::optional<Motion> tileMotion;
     if (changes & StartMenuViewModel::Drag)
-        motion = m_model.dragMotion();
+        tileMotion = m_model.dragMotion();
     else if (changes & StartMenuViewModel::Pins)
-        motion = pinsMotion();
-    layOut(motion);
+        tileMotion = pinsMotion();
+    layOut(tileMotion, sectionMotion);
 }
 
 PinnedAppButton *StartMenuSidebar::tile(const QString &appID) const
@@ -117,42 +131,125 @@ QList<FavouriteButton *> StartMenuSidebar::favouriteButtons() const
 QStringList StartMenuSidebar::texts() const
 {
     QStringList texts;
-    for (const Text &text : m_texts)
+    for (const Text &text : m_pinnedTexts)
+        texts << text.text;
+    if (pinsHintOpacity() > 0)
+        texts << m_pinsHint.text;
+    for (const Text &text : m_belowTexts)
         texts << text.text;
     return texts;
 }
 
-void StartMenuSidebar::syncTiles()
+qreal StartMenuSidebar::pinsHintOpacity() const
+{
+    return m_pinsHintOpacity ? m_pinsHintOpacity->value() : (m_pins.isEmpty() ? 1 : 0);
+}
+
+StartMenuSidebar::Tile StartMenuSidebar::makeTile(const AppItem &app)
+{
+    Tile tile;
+    tile.button = new PinnedAppButton(m_model, m_animator, m_icons, app, this);
+    PinnedAppButton *button = tile.button;
+    auto place = [this, button, id = app.id] {
+        for (const auto *tiles : {&m_tiles, &m_leaving}) {
+            const auto entry = tiles->find(id);
+            if (entry != tiles->end() && entry->second.button == button && entry->second.x && entry->second.y) {
+                button->move(int(std::lround(entry->second.x->value())), int(std::lround(entry->second.y->value())));
+                return;
+            }
+        }
+    };
+    tile.x = std::make_unique<AnimatedValue>(m_animator, button, 0, place);
+    tile.y = std::make_unique<AnimatedValue>(m_animator, button, 0, place);
+    button->hide();
+    return tile;
+}
+
+void StartMenuSidebar::enter(Tile &tile, const std::optional<Motion> &motion)
+{
+    PinnedAppButton *button = tile.button;
+    if (tile.presenceAnimation)
+        m_animator.stop(tile.presenceAnimation);
+    tile.presenceAnimation = 0;
+    button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    if (!motion) {
+        button->setPresence(1);
+        return;
+    }
+    const qreal from = button->presence();
+    tile.presenceAnimation = m_animator.start(
+        *motion, button, [button, from](qreal progress) { button->setPresence(from + (1 - from) * progress); },
+        [this, button, id = button->app().id] {
+            const auto entry = m_tiles.find(id);
+            if (entry != m_tiles.end() && entry->second.button == button)
+                entry->second.presenceAnimation = 0;
+        });
+}
+
+void StartMenuSidebar::leave(const QString &id, Tile tile, const std::optional<Motion> &motion)
+{
+    PinnedAppButton *button = tile.button;
+    if (tile.presenceAnimation)
+        m_animator.stop(tile.presenceAnimation);
+    tile.presenceAnimation = 0;
+    if (!motion || !button || button->isHidden()) {
+        tile.x.reset();
+        tile.y.reset();
+        delete button;
+        return;
+    }
+    // It shrinks where it was and takes no more clicks.
+    button->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->setDragging(false);
+    const qreal from = button->presence();
+    m_leaving[id] = std::move(tile);
+    // The animator calls back with the tile in place or, for a jump, before
+    // start() returns: the id is stored only while the tile still leaves.
+    const quint64 animation = m_animator.start(
+        *motion, button, [button, from](qreal progress) { button->setPresence(from * (1 - progress)); },
+        [this, button, id] {
+            const auto entry = m_leaving.find(id);
+            if (entry == m_leaving.end() || entry->second.button != button)
+                return;
+            Tile gone = std::move(entry->second);
+            m_leaving.erase(entry);
+            gone.x.reset();
+            gone.y.reset();
+            delete button;
+        });
+    if (const auto entry = m_leaving.find(id); animation && entry != m_leaving.end() && entry->second.button == button)
+        entry->second.presenceAnimation = animation;
+}
+
+void StartMenuSidebar::syncTiles(const std::optional<Motion> &motion)
 {
     m_pins = m_model.pinnedApps();
     std::map<QString, Tile> kept;
     for (const AppItem &app : std::as_const(m_pins)) {
-        auto found = m_tiles.find(app.id);
-        if (found != m_tiles.end() && found->second.button) {
+        if (auto found = m_tiles.find(app.id); found != m_tiles.end() && found->second.button) {
             found->second.button->setApp(app);
             kept.emplace(app.id, std::move(found->second));
             m_tiles.erase(found);
             continue;
         }
-        Tile tile;
-        tile.button = new PinnedAppButton(m_model, m_icons, app, this);
-        PinnedAppButton *button = tile.button;
-        auto place = [this, button, id = app.id] {
-            const auto entry = m_tiles.find(id);
-            if (entry != m_tiles.end() && entry->second.x && entry->second.y)
-                button->move(int(std::lround(entry->second.x->value())), int(std::lround(entry->second.y->value())));
-        };
-        tile.x = std::make_unique<AnimatedValue>(m_animator, button, 0, place);
-        tile.y = std::make_unique<AnimatedValue>(m_animator, button, 0, place);
-        button->hide();
+        // Pinned again while it was going: it comes back from where it is.
+        if (auto found = m_leaving.find(app.id); found != m_leaving.end() && found->second.button) {
+            Tile tile = std::move(found->second);
+            m_leaving.erase(found);
+            tile.button->setApp(app);
+            enter(tile, motion);
+            kept.emplace(app.id, std::move(tile));
+            continue;
+        }
+        Tile tile = makeTile(app);
+        if (motion)
+            tile.button->setPresence(0);
+        enter(tile, motion);
         kept.emplace(app.id, std::move(tile));
     }
-    for (auto &[id, tile] : m_tiles) {
-        tile.x.reset();
-        tile.y.reset();
-        delete tile.button;
-    }
-    m_tiles = std::move(kept);
+    std::map<QString, Tile> gone = std::exchange(m_tiles, std::move(kept));
+    for (auto &[id, tile] : gone)
+        leave(id, std::move(tile), motion);
     for (auto &[id, tile] : m_tiles)
         tile.button->setDragging(m_model.drag().isDragging(id));
 }
@@ -195,38 +292,44 @@ void StartMenuSidebar::syncFavourites()
     m_favourites = buttons;
 }
 
-qreal StartMenuSidebar::addHeading(qreal y, const QString &title)
+qreal StartMenuSidebar::addHeading(QList<Text> &texts, qreal y, const QString &title)
 {
     const QFont font = headingFont();
     const qreal height = std::ceil(QFontMetricsF(font).height());
-    m_texts.append({QRectF(padding, y, m_width - 2 * padding, height), title, font, StartMenuStyle::primaryText(),
-                    Qt::AlignHCenter | Qt::AlignVCenter});
+    texts.append({QRectF(padding, y, m_width - 2 * padding, height), title, font, StartMenuStyle::primaryText(),
+                  Qt::AlignHCenter | Qt::AlignVCenter});
     return y + height;
 }
 
-qreal StartMenuSidebar::addHint(qreal y, const QString &hint)
+StartMenuSidebar::Text StartMenuSidebar::hintText(qreal y, const QString &hint) const
 {
     const QFont font = hintFont();
     const qreal width = m_width - 2 * padding;
     const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
     const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), flags, hint);
-    m_texts.append({QRectF(padding, y + hintPadding, width, std::ceil(bounds.height())), hint, font,
-                    StartMenuStyle::secondaryText(), flags});
-    return y + hintPadding + std::ceil(bounds.height()) + hintPadding;
+    return {QRectF(padding, y + hintPadding, width, std::ceil(bounds.height())), hint, font,
+            StartMenuStyle::secondaryText(), flags};
 }
 
-void StartMenuSidebar::layOut(const std::optional<Motion> &tileMotion)
+qreal StartMenuSidebar::hintBlockHeight(const Text &hint)
+{
+    return hintPadding + hint.rect.height() + hintPadding;
+}
+
+void StartMenuSidebar::layOut(const std::optional<Motion> &tileMotion, const std::optional<Motion> &sectionMotion)
 {
     if (m_width <= 0)
         return;
-    m_texts.clear();
     const qreal contentWidth = m_width - 2 * padding;
-    qreal y = padding;
 
-    // Pinned Apps.
-    y = addHeading(y, StartMenuTexts::pinnedTitle()) + pinnedSpacing;
+    // Pinned Apps. The hint keeps its place while it fades out over the
+    // tiles that replace it.
+    m_pinnedTexts.clear();
+    const qreal top = addHeading(m_pinnedTexts, padding, StartMenuTexts::pinnedTitle()) + pinnedSpacing;
+    m_pinsHint = hintText(top, StartMenuTexts::pinnedHint());
+    qreal bottom = top;
     if (m_pins.isEmpty()) {
-        y = addHint(y, StartMenuTexts::pinnedHint());
+        bottom += hintBlockHeight(m_pinsHint);
     } else {
         m_model.setPinnedGridWidth(contentWidth);
         m_model.setPinnedCellHeight(StartMenuLayout::pinnedTileSide(contentWidth));
@@ -235,14 +338,15 @@ void StartMenuSidebar::layOut(const std::optional<Motion> &tileMotion)
             Tile &tile = m_tiles[id];
             if (!tile.button)
                 continue;
-            const QRectF cell = StartMenuLayout::pinnedTileRect(i, contentWidth).translated(padding, y);
+            const QRectF cell = StartMenuLayout::pinnedTileRect(i, contentWidth).translated(padding, top);
             const QSizeF offset = m_model.drag().offset(id);
             const QRectF frame = cell.adjusted(-PinnedAppButton::margin, -PinnedAppButton::margin,
                                                PinnedAppButton::margin, PinnedAppButton::margin)
                                      .translated(offset.width(), offset.height());
             tile.button->resize(frame.size().toSize());
             const bool fresh = tile.button->isHidden();
-            // The dragged tile stays under the pointer; the others glide.
+            // The dragged tile stays under the pointer; the others glide. A
+            // new tile grows in its own cell.
             if (fresh || !tileMotion || m_model.drag().isDragging(id)) {
                 tile.x->setValue(frame.x());
                 tile.y->setValue(frame.y());
@@ -253,12 +357,30 @@ void StartMenuSidebar::layOut(const std::optional<Motion> &tileMotion)
             tile.button->setDragging(m_model.drag().isDragging(id));
             tile.button->show();
         }
-        y += StartMenuLayout::pinnedGridHeight(m_pins.size(), contentWidth);
+        bottom += StartMenuLayout::pinnedGridHeight(m_pins.size(), contentWidth);
     }
+    const qreal hint = m_pins.isEmpty() ? 1 : 0;
+    if (sectionMotion) {
+        m_pinsHintOpacity->animateTo(hint, *sectionMotion);
+        m_pinnedBottom->animateTo(bottom, *sectionMotion);
+    } else {
+        m_pinsHintOpacity->setValue(hint);
+        m_pinnedBottom->setValue(bottom);
+    }
+    placeBelow();
+}
+
+void StartMenuSidebar::placeBelow()
+{
+    if (m_width <= 0)
+        return;
+    const qreal contentWidth = m_width - 2 * padding;
+    m_belowTexts.clear();
+    qreal y = m_pinnedBottom->value();
 
     // Recent Apps, only when there are any.
     if (!m_recentRows.isEmpty()) {
-        y = addHeading(y + sectionSpacing, StartMenuTexts::recentTitle()) + listSpacing;
+        y = addHeading(m_belowTexts, y + sectionSpacing, StartMenuTexts::recentTitle()) + listSpacing;
         const qreal rowHeight = StartAppRow::height(StartAppRow::recentIconSize);
         for (qsizetype i = 0; i < m_recentRows.size(); ++i) {
             if (i > 0)
@@ -270,14 +392,17 @@ void StartMenuSidebar::layOut(const std::optional<Motion> &tileMotion)
     }
 
     // Favourites.
-    y = addHeading(y + sectionSpacing, StartMenuTexts::favouritesTitle(m_model.spelling())) + captionSpacing;
+    y = addHeading(m_belowTexts, y + sectionSpacing, StartMenuTexts::favouritesTitle(m_model.spelling()))
+        + captionSpacing;
     const QFont caption = captionFont();
     const qreal captionHeight = std::ceil(QFontMetricsF(caption).height());
-    m_texts.append({QRectF(padding, y, contentWidth, captionHeight), StartMenuTexts::favouritesCaption(), caption,
-                    StartMenuStyle::secondaryText(), Qt::AlignHCenter | Qt::AlignVCenter});
+    m_belowTexts.append({QRectF(padding, y, contentWidth, captionHeight), StartMenuTexts::favouritesCaption(), caption,
+                         StartMenuStyle::secondaryText(), Qt::AlignHCenter | Qt::AlignVCenter});
     y += captionHeight + listSpacing;
     if (m_favourites.isEmpty()) {
-        y = addHint(y, StartMenuTexts::favouritesHint(m_model.spelling()));
+        const Text hint = hintText(y, StartMenuTexts::favouritesHint(m_model.spelling()));
+        m_belowTexts.append(hint);
+        y += hintBlockHeight(hint);
     } else {
         const qreal columnWidth = (contentWidth - favouriteColumnSpacing) / 2;
         const qreal rowHeight = FavouriteButton::rowHeight();
@@ -301,13 +426,22 @@ void StartMenuSidebar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const Text &text : std::as_const(m_texts)) {
+    const auto draw = [&](const Text &text) {
         if (!text.rect.intersects(event->rect()))
-            continue;
+            return;
         painter.setFont(text.font);
         painter.setPen(text.colour);
         painter.drawText(text.rect, text.flags, text.text);
+    };
+    for (const Text &text : std::as_const(m_pinnedTexts))
+        draw(text);
+    if (const qreal hint = pinsHintOpacity(); hint > 0) {
+        painter.setOpacity(hint);
+        draw(m_pinsHint);
+        painter.setOpacity(1);
     }
+    for (const Text &text : std::as_const(m_belowTexts))
+        draw(text);
 }
 
 } // namespace Velmora

@@ -26,6 +26,12 @@ class StartMenuViewModel;
 // folders "From Finder" in two columns (or a hint). Tiles, rows and folders
 // are kept per id and moved, not rebuilt; tiles glide to a new order.
 // It sits in a scroll area and sizes itself to the width it is given.
+//
+// While it is on screen a change of the pins settles with a spring: a new
+// tile grows in from 0.6 of its size as it fades in, one that goes shrinks
+// and fades where it was, the pins hint fades, and what follows the pinned
+// section glides to its new place. Under reduce motion all of it happens at
+// once (the animator jumps every spring).
 class StartMenuSidebar : public QWidget
 {
     Q_OBJECT
@@ -55,6 +61,9 @@ public:
     QList<FavouriteButton *> favouriteButtons() const;
     // The section headings and hints drawn now, top to bottom.
     QStringList texts() const;
+    // How far the pins hint shows: 1 while nothing is pinned, 0 otherwise,
+    // in between while it fades.
+    qreal pinsHintOpacity() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -65,6 +74,8 @@ private:
         QPointer<PinnedAppButton> button;
         std::unique_ptr<AnimatedValue> x;
         std::unique_ptr<AnimatedValue> y;
+        // The tile coming or going, 0 when it rests.
+        quint64 presenceAnimation = 0;
     };
     struct Text
     {
@@ -75,12 +86,21 @@ private:
         int flags = 0;
     };
 
-    void syncTiles();
+    // `motion`: how tiles come and go; none puts them in place at once.
+    void syncTiles(const std::optional<Motion> &motion);
+    Tile makeTile(const AppItem &app);
+    void enter(Tile &tile, const std::optional<Motion> &motion);
+    void leave(const QString &id, Tile tile, const std::optional<Motion> &motion);
     void syncRecents();
     void syncFavourites();
-    void layOut(const std::optional<Motion> &tileMotion);
-    qreal addHeading(qreal y, const QString &title);
-    qreal addHint(qreal y, const QString &hint);
+    // `tileMotion` moves tiles to their cells; `sectionMotion` carries the
+    // pins hint and the end of the pinned section.
+    void layOut(const std::optional<Motion> &tileMotion, const std::optional<Motion> &sectionMotion);
+    // Places what follows the pinned section, from where it ends now.
+    void placeBelow();
+    qreal addHeading(QList<Text> &texts, qreal y, const QString &title);
+    Text hintText(qreal y, const QString &hint) const;
+    static qreal hintBlockHeight(const Text &hint);
 
     StartMenuViewModel &m_model;
     Animator &m_animator;
@@ -88,9 +108,18 @@ private:
     int m_width = 0;
     QList<AppItem> m_pins;
     std::map<QString, Tile> m_tiles;
+    // Tiles of apps no longer pinned, shrinking away.
+    std::map<QString, Tile> m_leaving;
     QList<StartAppRow *> m_recentRows;
     QList<FavouriteButton *> m_favourites;
-    QList<Text> m_texts;
+    // The pinned section's heading, its hint (drawn as far as it shows) and
+    // everything below it.
+    QList<Text> m_pinnedTexts;
+    Text m_pinsHint;
+    QList<Text> m_belowTexts;
+    std::unique_ptr<AnimatedValue> m_pinsHintOpacity;
+    // Where the pinned section ends.
+    std::unique_ptr<AnimatedValue> m_pinnedBottom;
 };
 
 } // namespace Velmora

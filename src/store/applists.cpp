@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -184,6 +185,15 @@ QStringList recentCandidates(const QStringList &recents, const QList<AppItem> &r
             candidates.append(*app.bundleIdentifier);
     }
     return candidates;
+}
+
+QString nameWithoutAppExtensions(const QString &fileName)
+{
+    // ".app" followed by a letter or digit is the start of a longer word.
+    static const QRegularExpression extension(QStringLiteral("\\.app(?![\\p{L}\\p{N}])"));
+    QString name = fileName;
+    name.remove(extension);
+    return name;
 }
 
 QList<AppItem> searchResults(const QList<AppItem> &installedApps, const QString &searchText)

@@ -73,6 +73,12 @@ QStringList recentsAfterActivation(const QStringList &recents, const QString &bu
 // running apps while there is room.
 QStringList recentCandidates(const QStringList &recents, const QList<AppItem> &runningApps);
 
+// The name of an application found only through the workspace, from its
+// bundle's file name: every ".app" is taken out where it stands as an
+// extension ("App.app.1.app" is "App.1"), never from inside a longer word
+// ("My.apple.app" is "My.apple").
+QString nameWithoutAppExtensions(const QString &fileName);
+
 // Installed apps whose name contains the trimmed text; everything for an empty text.
 QList<AppItem> searchResults(const QList<AppItem> &installedApps, const QString &searchText);
 

@@ -10,7 +10,6 @@
 #include "store/applists.h"
 #include "store/finderfavoritesmodel.h"
 #include "store/focusrecorder.h"
-#include "store/minimizeinterception.h"
 #include "store/publish.h"
 #include "store/settingswindowhost.h"
 #include "store/stillrunning.h"
@@ -589,10 +588,7 @@ std::optional<AppItem> TaskbarStore::resolvedRecentApp(
     const std::optional<QString> path = applicationLocation(bundleIdentifier);
     if (!path)
         return std::nullopt;
-    // Only the extension goes: "My.apple.app" is "My.apple", not "Myle".
-    QString name = QFileInfo(*path).fileName();
-    if (name.endsWith(QLatin1String(".app")))
-        name.chop(4);
+    const QString name = AppLists::nameWithoutAppExtensions(QFileInfo(*path).fileName());
     return AppItem { bundleIdentifier, name, bundleIdentifier, QUrl::fromLocalFile(*path), false, std::nullopt };
 }
 
@@ -704,7 +700,6 @@ void TaskbarStore::applyWindowOrderingPreference()
         startMinimizeInterceptorIfTrusted();
         return;
     }
-    m_env.minimizeInterception.stop();
     if (m_windowWatchers)
         m_windowWatchers->stopTaps();
     m_minimizeTakeover.setNativeMinimizeRequest(std::nullopt);
@@ -713,11 +708,8 @@ void TaskbarStore::applyWindowOrderingPreference()
 
 void TaskbarStore::startMinimizeInterceptorIfTrusted()
 {
-    if (m_minimizeTakeover.keepsWindowOrder() && m_env.accessibility.isProcessTrusted()) {
-        m_env.minimizeInterception.start();
-        if (m_windowWatchers)
-            m_windowWatchers->startTaps();
-    }
+    if (m_minimizeTakeover.keepsWindowOrder() && m_env.accessibility.isProcessTrusted() && m_windowWatchers)
+        m_windowWatchers->startTaps();
 }
 
 // ---- Own windows -----------------------------------------------------------

@@ -41,7 +41,6 @@ class EventTaps;
 class FileIcons;
 class FinderFavoritesModel;
 class FocusRecorder;
-class MinimizeInterception;
 class OnboardingHost;
 class OwnWindowsHost;
 class Relauncher;
@@ -78,7 +77,6 @@ struct TaskbarStoreEnvironment
     // The user's favourite folders; read at start-up by a store that observes the system.
     FinderFavoritesModel &finderFavorites;
     SettingsWindowHost &settingsWindow;
-    MinimizeInterception &minimizeInterception;
     TaskbarTooltip &tooltip;
     // The Task Manager window's open state, used when the store is given none.
     TaskManagerOpenState &taskManagerWindow;

@@ -1,5 +1,6 @@
 #include "bar/model/appmenumodel.h"
 #include "barworld.h"
+#include "support/menuactions.h"
 #include "support/simmenus.h"
 
 #include <QTest>
@@ -43,14 +44,6 @@ const AppMenuEntry *find(const QList<AppMenuEntry> &entries, const QString &titl
     return nullptr;
 }
 
-ApplicationMenuAction command(Kind kind, const QString &title, bool enabled = true)
-{
-    ApplicationMenuAction action;
-    action.kind = kind;
-    action.title = title;
-    action.isEnabled = enabled;
-    return action;
-}
 
 struct MenuWorld : Test::BarWorld
 {
@@ -102,7 +95,7 @@ private slots:
     void windowsAndCommands()
     {
         MenuWorld w;
-        w.cacheCommands("Editor", {command(Kind::newWindow, "New Window"), command(Kind::find, "Find…", false)});
+        w.cacheCommands("Editor", {Test::menuAction(Kind::newWindow, "New Window"), Test::menuAction(Kind::find, "Find…", false)});
         AppMenuModel menu = w.menu(w.app("Editor"));
         QCOMPARE(describe(menu.entries()),
                  QStringList({"Second [checkmark]", "First [macwindow]", "-", "New Window [macwindow.badge.plus]",
@@ -126,7 +119,7 @@ private slots:
     void windowsOfASlowApplicationArrive()
     {
         MenuWorld w;
-        w.cacheCommands("Editor", {command(Kind::newWindow, "New Window")});
+        w.cacheCommands("Editor", {Test::menuAction(Kind::newWindow, "New Window")});
         w.desktop.setBusyFor(w.pid("Editor"), 400);
         AppMenuModel menu = w.menu(w.app("Editor"));
         QVERIFY(menu.awaitsWindows());
@@ -145,7 +138,7 @@ private slots:
         QCOMPARE(describe(menu.entries()), windows + without);
         QVERIFY(!menu.awaitsWindows());
 
-        const auto replaced = menu.applyCommands({command(Kind::newDocument, "New")});
+        const auto replaced = menu.applyCommands({Test::menuAction(Kind::newDocument, "New")});
         QCOMPARE(replaced->start, 3);
     }
 
@@ -216,16 +209,16 @@ private slots:
     void commandRefresh()
     {
         MenuWorld w;
-        w.cacheCommands("Editor", {command(Kind::newWindow, "New Window", false)});
+        w.cacheCommands("Editor", {Test::menuAction(Kind::newWindow, "New Window", false)});
         AppMenuModel menu = w.menu(w.app("Editor"));
         QVERIFY(menu.needsCommandRefresh());
         const QStringList before = describe(menu.entries());
 
-        QVERIFY(!menu.applyCommands({command(Kind::newWindow, "Open New Window", false)}));
+        QVERIFY(!menu.applyCommands({Test::menuAction(Kind::newWindow, "Open New Window", false)}));
         QCOMPARE(describe(menu.entries()), before);
 
         const std::optional<AppMenuModel::Replacement> replaced
-            = menu.applyCommands({command(Kind::newWindow, "New Window"), command(Kind::newDocument, "New")});
+            = menu.applyCommands({Test::menuAction(Kind::newWindow, "New Window"), Test::menuAction(Kind::newDocument, "New")});
         QVERIFY(replaced);
         QCOMPARE(replaced->start, 3);
         QCOMPARE(replaced->removed, 2);
@@ -237,7 +230,7 @@ private slots:
         // Commands where there were none go in after the windows.
         MenuWorld bare;
         AppMenuModel notes = bare.menu(bare.app("Notes"));
-        const auto added = notes.applyCommands({command(Kind::newNote, "New Note")});
+        const auto added = notes.applyCommands({Test::menuAction(Kind::newNote, "New Note")});
         QCOMPARE(added->start, 0);
         QCOMPARE(added->removed, 0);
         QCOMPARE(describe(notes.entries()).first(), "New Note [note.text.badge.plus]");

@@ -7,6 +7,7 @@
 #include "bar/taskbariconbutton.h"
 #include "bar/taskbarview.h"
 #include "barworld.h"
+#include "support/menuactions.h"
 
 #include <QMenu>
 #include <QTest>
@@ -244,10 +245,7 @@ private slots:
     void menuCommandsReplacedInPlace()
     {
         ViewWorld w;
-        ApplicationMenuAction newWindow;
-        newWindow.kind = ApplicationMenuAction::Kind::newWindow;
-        newWindow.title = "New Window";
-        newWindow.isEnabled = false;
+        ApplicationMenuAction newWindow = Test::menuAction(ApplicationMenuAction::Kind::newWindow, "New Window", false);
         const qint32 pid = w.workspace.runningApplications("com.example.Mail").constFirst().processIdentifier;
         w.store->menuActions().cacheApplicationMenuActions({{pid, {newWindow}}}, {pid});
         AppMenuModel model(*w.store, w.actions, w.app("Mail"), 1);
@@ -259,9 +257,7 @@ private slots:
             return list;
         };
         QCOMPARE(texts(), QStringList({"Inbox", "-", "New Window*", "-", "Options", "-", "Show All Windows", "Hide", "Quit"}));
-        ApplicationMenuAction find;
-        find.kind = ApplicationMenuAction::Kind::find;
-        find.title = "Find";
+        const ApplicationMenuAction find = Test::menuAction(ApplicationMenuAction::Kind::find, "Find");
         newWindow.isEnabled = true;
         BarMenus::replace(menu.get(), *model.applyCommands({newWindow, find}));
         QCOMPARE(texts(),

@@ -1,3 +1,4 @@
+#include "bar/model/animator.h"
 #include "onboarding/dockchoicebutton.h"
 #include "onboarding/dockpageview.h"
 #include "onboarding/model/onboardingviewmodel.h"
@@ -24,6 +25,7 @@ namespace {
 struct WindowWorld : Test::StoreWorld
 {
     std::unique_ptr<TaskbarStore> store;
+    Animator animator{clock, clock};
     DockPosition dock{platform.applicationPreferences, [this](const QString &program, const QStringList &arguments) {
                           return platform.childProcesses.startDetached(program, arguments);
                       }};
@@ -36,6 +38,7 @@ struct WindowWorld : Test::StoreWorld
         .application = platform.ownApplication,
         .displays = displays,
         .scheduler = clock,
+        .animator = animator,
     }};
 
     WindowWorld()
@@ -74,9 +77,14 @@ struct WindowWorld : Test::StoreWorld
 };
 
 constexpr int regular = int(ActivationPolicy::Regular);
+
+enum class DockAction { leftCard, autohideButton, systemSettings };
 constexpr int accessory = int(ActivationPolicy::Accessory);
 
 } // namespace
+
+Q_DECLARE_METATYPE(DockAction)
+Q_DECLARE_METATYPE(Velmora::DockPage::State)
 
 class TestOnboardingWindowController : public QObject
 {
@@ -236,6 +244,56 @@ private slots:
         // The pointing hand was the card's own: nothing stays pushed.
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(world.desktop.preference("com.apple.dock", "orientation"), QVariant("left"));
+    }
+
+    // The page eases into the state its own buttons brought about, a
+    // cross-fade of 0.2 s; a change the refresh finds shows at once.
+    void theDockPageFadesIntoTheStateItsButtonsBringAbout_data()
+    {
+        QTest::addColumn<QString>("orientation");
+        QTest::addColumn<DockAction>("action");
+        QTest::addColumn<DockPage::State>("after");
+        QTest::addColumn<bool>("fades");
+        QTest::newRow("Move to the Left") << "bottom" << DockAction::leftCard << DockPage::State::atSideHidden << true;
+        QTest::newRow("Turn On Auto-hide")
+            << "right" << DockAction::autohideButton << DockPage::State::atSideHidden << true;
+        QTest::newRow("moved in the system's settings")
+            << "bottom" << DockAction::systemSettings << DockPage::State::atSideVisible << false;
+    }
+    void theDockPageFadesIntoTheStateItsButtonsBringAbout()
+    {
+        QFETCH(QString, orientation);
+        QFETCH(DockAction, action);
+        QFETCH(DockPage::State, after);
+        QFETCH(bool, fades);
+        WindowWorld world;
+        world.addDock();
+        world.desktop.setPreference("com.apple.dock", "orientation", orientation);
+        world.defaults.setValue("OnboardingStep", qint64(1));
+        world.controller.show(*world.store);
+        DockPageView *page = world.view()->dockPage();
+        QCOMPARE(page->changeProgress(), 1.0);
+
+        switch (action) {
+        case DockAction::leftCard:
+            page->choice(DockEdge::left)->click();
+            break;
+        case DockAction::autohideButton:
+            page->autohideButton()->click();
+            break;
+        case DockAction::systemSettings:
+            world.desktop.setPreference("com.apple.dock", "orientation", "left");
+            world.clock.advance(OnboardingViewModel::refreshIntervalMs);
+            break;
+        }
+        world.settle();
+        QCOMPARE(page->state(), after);
+        if (fades) {
+            world.clock.advance(96);
+            QVERIFY(page->changeProgress() > 0 && page->changeProgress() < 1);
+            world.clock.advance(OnboardingViewModel::dockChangeMs);
+        }
+        QCOMPARE(page->changeProgress(), 1.0);
     }
 
     void opensCentredOnTheScreenUnderThePointer()

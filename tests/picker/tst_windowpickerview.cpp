@@ -7,6 +7,7 @@
 #include "picker/windowpreviewscroller.h"
 #include "picker/windowpreviewstrip.h"
 #include "pickerworld.h"
+#include "support/menuactions.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -154,9 +155,7 @@ private slots:
     void newWindowButton()
     {
         Fixture f;
-        ApplicationMenuAction command;
-        command.kind = ApplicationMenuAction::Kind::newWindow;
-        command.title = QStringLiteral("New Window");
+        const ApplicationMenuAction command = Test::menuAction(ApplicationMenuAction::Kind::newWindow, "New Window");
         WindowPickerView &view = f.make();
         QStringList opened;
         view.model().setOpenNewWindow(
@@ -212,9 +211,7 @@ private slots:
         Fixture f;
         Test::RecordingBarActions barActions;
         Sim::ScriptedFileIcons icons;
-        ApplicationMenuAction command;
-        command.kind = ApplicationMenuAction::Kind::newWindow;
-        command.title = QStringLiteral("New Window");
+        const ApplicationMenuAction command = Test::menuAction(ApplicationMenuAction::Kind::newWindow, "New Window");
         f.store->menuActions().cacheApplicationMenuActions({ { f.editor, { command } } }, { f.editor });
         f.openEditor();
         std::unique_ptr<QWidget> content(WindowPickerContent::create(
@@ -269,9 +266,7 @@ private slots:
             QSKIP("set VELMORA_PICKER_HOLD_MS to show the picker on screen");
         Fixture f(5);
         f.store->permissions().setScreenCapturePermission(true);
-        ApplicationMenuAction command;
-        command.kind = ApplicationMenuAction::Kind::newWindow;
-        command.title = QStringLiteral("New Window");
+        const ApplicationMenuAction command = Test::menuAction(ApplicationMenuAction::Kind::newWindow, "New Window");
         f.store->menuActions().cacheApplicationMenuActions({ { f.editor, { command } } }, { f.editor });
         QWidget desktop;
         desktop.setGeometry(0, 0, 1440, 900);

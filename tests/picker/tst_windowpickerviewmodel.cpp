@@ -1,5 +1,6 @@
 #include "picker/model/windowpickerviewmodel.h"
 #include "pickerworld.h"
+#include "support/menuactions.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -34,14 +35,6 @@ struct Picker : Test::PickerWorld
     }
 };
 
-ApplicationMenuAction action(Kind kind, bool enabled = true)
-{
-    ApplicationMenuAction a;
-    a.kind = kind;
-    a.title = ApplicationMenuAction::rawValue(kind);
-    a.isEnabled = enabled;
-    return a;
-}
 
 } // namespace
 
@@ -151,12 +144,12 @@ private slots:
         QTest::addColumn<QList<ApplicationMenuAction>>("actions");
         QTest::addColumn<std::optional<Kind>>("offered");
         QTest::newRow("new window")
-            << QList { action(Kind::newPrivateWindow), action(Kind::newWindow) } << std::optional(Kind::newWindow);
+            << QList { Test::rawMenuAction(Kind::newPrivateWindow), Test::rawMenuAction(Kind::newWindow) } << std::optional(Kind::newWindow);
         QTest::newRow("Finder's new window")
-            << QList { action(Kind::newFinderWindow) } << std::optional(Kind::newFinderWindow);
-        QTest::newRow("disabled") << QList { action(Kind::newWindow, false) } << std::optional<Kind>();
+            << QList { Test::rawMenuAction(Kind::newFinderWindow) } << std::optional(Kind::newFinderWindow);
+        QTest::newRow("disabled") << QList { Test::rawMenuAction(Kind::newWindow, false) } << std::optional<Kind>();
         QTest::newRow("only private windows and documents")
-            << QList { action(Kind::newPrivateWindow), action(Kind::newDocument) } << std::optional<Kind>();
+            << QList { Test::rawMenuAction(Kind::newPrivateWindow), Test::rawMenuAction(Kind::newDocument) } << std::optional<Kind>();
         QTest::newRow("nothing discovered yet") << QList<ApplicationMenuAction> {} << std::optional<Kind>();
     }
     void newWindowCommand()
@@ -194,7 +187,7 @@ private slots:
         p.clock.runPending();
         QVERIFY(!model.newWindowAction());
         QSignalSpy changed(&model, &WindowPickerViewModel::changed);
-        p.cacheEditorActions({ action(Kind::newWindow) });
+        p.cacheEditorActions({ Test::rawMenuAction(Kind::newWindow) });
         p.clock.runPending();
         QCOMPARE(changed.size(), 1);
         QVERIFY(changed.first().first().toUInt() & WindowPickerViewModel::HeaderChanged);

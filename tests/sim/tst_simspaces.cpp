@@ -65,12 +65,8 @@ private slots:
         SimKnobs knobs = world.desktop.knobs();
         knobs.fullScreenMovesToOwnSpace = ownSpace;
         world.desktop.setKnobs(knobs);
-        DisplayInfo main, second;
-        main.displayId = 1;
-        main.bounds = QRectF(0, 0, 1440, 900);
-        second.displayId = 2;
-        second.bounds = QRectF(1440, 0, 1280, 800);
-        world.desktop.setDisplays({main, second});
+        const DisplayInfo second = Test::display(2, QRectF(1440, 0, 1280, 800));
+        world.desktop.setDisplays({Test::display(1, QRectF(0, 0, 1440, 900)), second});
         const qint32 pid = world.addApp("Player");
         const quint32 onMain = world.addWindow(pid, QRectF(100, 100, 600, 400), "Library");
         const quint32 beside = world.addWindow(pid, QRectF(1500, 300, 300, 200), "Queue");

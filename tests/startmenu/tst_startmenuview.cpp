@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -36,6 +37,26 @@ struct MenuFixture : StartMenuWorld
             StartMenuMode::Start, 1);
         view->show();
         settle();
+    }
+
+    AppItem installed(const QString &name) const
+    {
+        for (const AppItem &app : store->installedApps()) {
+            if (app.name == name)
+                return app;
+        }
+        return {};
+    }
+
+    // The pointer pressed on `tile` and moved `distance` to the right, the
+    // button still down.
+    static void pressAndDrag(PinnedAppButton *tile, int distance)
+    {
+        const QPoint start = tile->tileRect().center().toPoint();
+        QTest::mousePress(tile, Qt::LeftButton, {}, start);
+        const QPoint to = start + QPoint(distance, 0);
+        QMouseEvent move(QEvent::MouseMove, to, tile->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tile, &move);
     }
 
     QStringList listedNames() const
@@ -156,11 +177,7 @@ private slots:
         PinnedAppButton *archive = f.view->sidebar()->tiles().first();
         const qreal pitch = f.view->model().drag().stride().width();
         const QPoint start = archive->tileRect().center().toPoint();
-        QTest::mousePress(archive, Qt::LeftButton, {}, start);
-        QMouseEvent move(QEvent::MouseMove, start + QPoint(int(pitch * 0.6), 0),
-                         archive->mapToGlobal(start + QPoint(int(pitch * 0.6), 0)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(archive, &move);
+        MenuFixture::pressAndDrag(archive, int(pitch * 0.6));
         f.settle();
         QVERIFY(archive->isDragging());
         QTest::mouseRelease(archive, Qt::LeftButton, {}, start + QPoint(int(pitch * 0.6), 0));
@@ -170,6 +187,127 @@ private slots:
         // The drop opened nothing: the menu stays.
         QVERIFY(f.store->flyouts().isStartMenuPresented());
         QVERIFY(!archive->isDragging());
+    }
+
+    // The other tiles slide into the order a release would give (0.16 s),
+    // the dropped tile settles into its cell (0.14 s), and the dragged one
+    // eases into and out of its lifted look (0.12 s). Under reduce motion
+    // every one of them lands at once.
+    void dragMotionsLandAtOnceUnderReduceMotion_data()
+    {
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::newRow("animated") << false;
+        QTest::newRow("reduce motion") << true;
+    }
+    void dragMotionsLandAtOnceUnderReduceMotion()
+    {
+        QFETCH(bool, reduceMotion);
+        MenuFixture f({"Archive", "Calendar", "Editor", "Mail", "Notes"});
+        f.openMenu();
+        f.settle();
+        f.animator.setInstant(false);
+        f.animator.setReducesMotion(reduceMotion);
+        QPointer<PinnedAppButton> archive = f.view->sidebar()->tiles().at(0);
+        QPointer<PinnedAppButton> calendar = f.view->sidebar()->tiles().at(1);
+        const int firstCell = archive->x();
+        const int secondCell = calendar->x();
+        const int distance = int(f.view->model().drag().stride().width() * 0.6);
+
+        // Between where a motion starts and where it ends, or at its end.
+        const auto midway = [&](qreal value, qreal from, qreal to) {
+            return reduceMotion ? value == to : (value - from) * (value - to) < 0;
+        };
+        MenuFixture::pressAndDrag(archive, distance);
+        f.settle();
+        f.clock.advance(48);
+        QVERIFY2(midway(calendar->x(), secondCell, firstCell), qPrintable(QString::number(calendar->x())));
+        QVERIFY(midway(archive->lift(), 0, 1));
+        f.clock.advance(400);
+        QCOMPARE(calendar->x(), firstCell);
+        QCOMPARE(archive->lift(), 1.0);
+
+        const int dropped = archive->x();
+        QCOMPARE(dropped, firstCell + distance);
+        // The tile followed the pointer: it is still over the point pressed.
+        QTest::mouseRelease(archive, Qt::LeftButton, {}, archive->tileRect().center().toPoint());
+        f.settle();
+        QCOMPARE(StartMenuWorld::names(f.store->startPinnedApps()).first(), QString("Calendar"));
+        f.clock.advance(48);
+        QVERIFY2(midway(archive->x(), dropped, secondCell), qPrintable(QString::number(archive->x())));
+        QVERIFY(midway(archive->lift(), 1, 0));
+        f.clock.advance(400);
+        QCOMPARE(archive->x(), secondCell);
+        QCOMPARE(archive->lift(), 0.0);
+    }
+
+    // A change of the pins on screen settles with a spring: the tile that
+    // comes grows in, the one that goes shrinks away, the pins hint fades
+    // and the sections below glide. Under reduce motion all of it lands at once.
+    void pinChangesSettleWithASpring_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        // Pinned when it is not among `before`, else unpinned.
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<bool>("reduceMotion");
+        for (const bool reduce : {false, true}) {
+            const char *mode = reduce ? "reduce motion" : "animated";
+            QTest::addRow("pin, %s", mode) << QStringList{"Archive"} << "Calendar" << reduce;
+            QTest::addRow("unpin, %s", mode) << QStringList{"Archive", "Calendar"} << "Calendar" << reduce;
+            QTest::addRow("first pin, %s", mode) << QStringList{} << "Archive" << reduce;
+            QTest::addRow("last unpin, %s", mode) << QStringList{"Archive"} << "Archive" << reduce;
+        }
+    }
+    void pinChangesSettleWithASpring()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, changed);
+        QFETCH(bool, reduceMotion);
+        MenuFixture f(before);
+        f.openMenu();
+        f.settle();
+        f.animator.setInstant(false);
+        f.animator.setReducesMotion(reduceMotion);
+        StartMenuSidebar *sidebar = f.view->sidebar();
+        const AppItem app = f.installed(changed);
+        const bool pinning = !before.contains(changed);
+        const bool hintFades = before.isEmpty() || (before.size() == 1 && !pinning);
+        const qreal hintBefore = sidebar->pinsHintOpacity();
+        const int heightBefore = sidebar->height();
+        QPointer<PinnedAppButton> tile = sidebar->tile(app.id);
+
+        f.view->model().perform(app,
+                                pinning ? StartAppMenu::Command::PinToStart : StartAppMenu::Command::UnpinFromStart);
+        f.settle();
+        if (pinning)
+            tile = sidebar->tile(app.id);
+        QVERIFY(pinning ? !tile.isNull() : !sidebar->tile(app.id));
+        f.clock.advance(48);
+        const qreal presence = tile ? tile->presence() : 0;
+        const qreal hint = sidebar->pinsHintOpacity();
+        const int height = sidebar->height();
+        f.clock.advance(1000);
+        const qreal hintAfter = pinning ? 0 : (hintFades ? 1 : 0);
+        const int heightAfter = sidebar->height();
+
+        if (reduceMotion) {
+            QCOMPARE(presence, pinning ? 1.0 : 0.0);
+            QCOMPARE(hint, hintAfter);
+            QCOMPARE(height, heightAfter);
+        } else {
+            QVERIFY2(presence > 0 && presence < 1, qPrintable(QString::number(presence)));
+            if (hintFades)
+                QVERIFY2(hint > 0 && hint < 1, qPrintable(QString::number(hint)));
+            if (heightAfter != heightBefore)
+                QVERIFY((height - heightBefore) * (height - heightAfter) < 0);
+        }
+        QCOMPARE(sidebar->pinsHintOpacity(), hintAfter);
+        QCOMPARE(hintBefore != hintAfter, hintFades);
+        QCOMPARE(sidebar->texts().contains("Right-click an app and choose Pin to Start menu."), hintAfter > 0);
+        // The tile that came is whole; the one that went is gone.
+        if (pinning)
+            QCOMPARE(tile->presence(), 1.0);
+        else
+            QVERIFY(tile.isNull());
     }
 
     void recentAppsShowOnlyWhenThereAreAny()
@@ -205,9 +343,8 @@ private slots:
         QFETCH(QString, hint);
         MenuFixture f({}, spelling);
         const QStringList texts = f.view->sidebar()->texts();
-        QCOMPARE(texts,
-                 QStringList({"Pinned Apps", "Right-click an app and choose Pin to Start menu.", heading,
-                              "From Finder", hint}));
+        QCOMPARE(texts, QStringList({"Pinned Apps", "Right-click an app and choose Pin to Start menu.", heading,
+                                     "From Finder", hint}));
     }
 
     void aFavouriteClickClosesTheMenuBeforeTheFolderOpens()

@@ -5,7 +5,6 @@
 #include "platform/workspace.h"
 #include "store/appitem.h"
 #include "store/focusrecorder.h"
-#include "store/minimizeinterception.h"
 #include "store/settingswindowhost.h"
 #include "store/taskbartooltip.h"
 #include "store/taskmanageropenstate.h"
@@ -75,15 +74,6 @@ public:
         open = value;
         emit isOpenChanged(value);
     }
-};
-
-class FakeMinimizeInterception final : public MinimizeInterception
-{
-public:
-    int starts = 0;
-    int stops = 0;
-    void start() override { ++starts; }
-    void stop() override { ++stops; }
 };
 
 class FakeFocusRecorder final : public FocusRecorder

@@ -24,7 +24,6 @@ struct StoreWorld : ListingWorld
     FakeWindowCapture capture;
     FakeFocusRecorder focus;
     FakeSettingsWindow settingsWindow;
-    FakeMinimizeInterception interception;
     FakeTooltip tooltip;
     FakeTaskManagerState taskManager;
     Sim::ScriptedFavoriteFolders folders;
@@ -57,7 +56,6 @@ struct StoreWorld : ListingWorld
             .focusRecorder = *focusRecorder,
             .finderFavorites = *favouritesModel,
             .settingsWindow = settingsWindow,
-            .minimizeInterception = interception,
             .tooltip = tooltip,
             .taskManagerWindow = taskManager,
             .dockPinnedBundleIdentifiers =

@@ -203,6 +203,25 @@ private slots:
             (AppItem { "com.example.a", "A", QString("com.example.a"), std::nullopt, false, std::nullopt }));
     }
 
+    void appNamesLoseEveryAppExtension_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one extension") << "Mail.app" << "Mail";
+        QTest::newRow("an inner one too") << "App.app.1.app" << "App.1";
+        QTest::newRow("twice at the end") << "Tool.app.app" << "Tool";
+        QTest::newRow("before a space") << "Old.app Copy.app" << "Old Copy";
+        QTest::newRow("never from a longer word") << "My.apple.app" << "My.apple";
+        QTest::newRow("nor before a digit") << "Build.app2.app" << "Build.app2";
+        QTest::newRow("no extension") << "Notes" << "Notes";
+    }
+    void appNamesLoseEveryAppExtension()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, name);
+        QCOMPARE(nameWithoutAppExtensions(fileName), name);
+    }
+
     void settingValuesParseExactly_data()
     {
         QTest::addColumn<QString>("raw");

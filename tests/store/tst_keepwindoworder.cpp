@@ -95,6 +95,10 @@ private slots:
     {
         OrderWorld world(true, false);
         QVERIFY(!world.store->windowWatchers()->areTapsStarted());
+        // Not trusted yet: switching the setting off and on starts nothing.
+        world.store->setKeepWindowOrder(false);
+        world.store->setKeepWindowOrder(true);
+        QVERIFY(!world.store->windowWatchers()->areTapsStarted());
         world.desktop.setAccessibilityTrusted(true);
         world.clock.advance(TaskbarStore::refreshIntervalMs);
         QVERIFY(world.store->windowWatchers()->areTapsStarted());

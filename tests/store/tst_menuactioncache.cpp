@@ -2,6 +2,7 @@
 #include "platform/sim/simoperations.h"
 #include "store/menuactioncache.h"
 #include "storeworld.h"
+#include "support/menuactions.h"
 #include "support/simmenus.h"
 
 #include <QSignalSpy>
@@ -19,14 +20,6 @@ QList<SimMenuItem> fileMenu(const QList<SimMenuItem> &items)
     return { Test::menu("File", items) };
 }
 
-ApplicationMenuAction action(Kind kind, bool enabled = true)
-{
-    ApplicationMenuAction result;
-    result.kind = kind;
-    result.title = ApplicationMenuAction::rawValue(kind);
-    result.isEnabled = enabled;
-    return result;
-}
 
 QList<Kind> kinds(const QList<ApplicationMenuAction> &actions)
 {
@@ -73,14 +66,14 @@ private slots:
         QTest::addColumn<QList<ApplicationMenuAction>>("cached");
         QTest::addColumn<bool>("needs");
         QTest::newRow("Finder with an enabled New Finder Window")
-            << "com.apple.finder" << QList { action(Kind::newFinderWindow), action(Kind::find) } << false;
-        QTest::newRow("Finder with only New Window") << "com.apple.finder" << QList { action(Kind::newWindow) } << true;
-        QTest::newRow("an app with an enabled New Window") << "org.editor" << QList { action(Kind::newWindow) } << false;
+            << "com.apple.finder" << QList { Test::rawMenuAction(Kind::newFinderWindow), Test::rawMenuAction(Kind::find) } << false;
+        QTest::newRow("Finder with only New Window") << "com.apple.finder" << QList { Test::rawMenuAction(Kind::newWindow) } << true;
+        QTest::newRow("an app with an enabled New Window") << "org.editor" << QList { Test::rawMenuAction(Kind::newWindow) } << false;
         QTest::newRow("an app whose other command is disabled")
-            << "org.editor" << QList { action(Kind::newWindow), action(Kind::find, false) } << true;
+            << "org.editor" << QList { Test::rawMenuAction(Kind::newWindow), Test::rawMenuAction(Kind::find, false) } << true;
         QTest::newRow("an app with a disabled New Window")
-            << "org.editor" << QList { action(Kind::newWindow, false) } << true;
-        QTest::newRow("an app without New Window") << "org.editor" << QList { action(Kind::newDocument) } << true;
+            << "org.editor" << QList { Test::rawMenuAction(Kind::newWindow, false) } << true;
+        QTest::newRow("an app without New Window") << "org.editor" << QList { Test::rawMenuAction(Kind::newDocument) } << true;
         QTest::newRow("an empty entry") << "org.editor" << QList<ApplicationMenuAction> {} << true;
     }
     void needsRefresh()

@@ -34,7 +34,6 @@ private slots:
         SimDesktop &desktop = world.desktop;
         VirtualClock &clock = world.clock;
         SimWorkspace &workspace = world.workspace;
-        Test::FakeMinimizeInterception &interception = world.interception;
         desktop.setAccessibilityTrusted(false);
         SimInstalledApplication player;
         player.bundleIdentifier = "org.player";
@@ -70,7 +69,6 @@ private slots:
         clock.advance(TaskbarStore::refreshIntervalMs);
         QVERIFY(store.permissions().isAccessibilityTrusted());
         QCOMPARE(trusted.size(), 1);
-        QCOMPARE(interception.starts, 1);
 
         // A quit application leaves the list at the next tick even without a notification being handled.
         const auto playerProcesses = workspace.runningApplications("org.player");

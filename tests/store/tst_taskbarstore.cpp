@@ -164,17 +164,11 @@ private slots:
 
         store->setKeepWindowOrder(true);
         QVERIFY(f.defaults.writtenKeys().isEmpty());
-        QCOMPARE(f.interception.stops, 0);
         QVERIFY(store->nativeMinimizeRequest());
 
         store->setKeepWindowOrder(false);
         QCOMPARE(f.defaults.boolValue("KeepWindowOrder"), std::optional<bool>(false));
-        QCOMPARE(f.interception.stops, 1);
         QVERIFY(!store->nativeMinimizeRequest() && !store->pendingMinimizeHandoff());
-
-        // Not trusted for accessibility: switching back on starts nothing.
-        store->setKeepWindowOrder(true);
-        QCOMPARE(f.interception.starts, 0);
     }
 
     void hidingTheStartButton_data()
@@ -351,8 +345,8 @@ private slots:
         const auto store = f.make(true);
         // The unresolvable second app leaves its slot empty rather than pulling in a sixth.
         QCOMPARE(ids(store->recentApps()), QStringList({ "org.app1", "org.app3", "org.app4", "org.app5" }));
-        // Named after the bundle without its extension, however many dots the name holds.
-        QCOMPARE(store->recentApps().first().name, QString("App.app.1"));
+        // Named after the bundle without any of its ".app" extensions.
+        QCOMPARE(store->recentApps().first().name, QString("App.1"));
     }
 
     void pinning()

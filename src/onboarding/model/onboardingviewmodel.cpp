@@ -125,25 +125,32 @@ void OnboardingViewModel::setStep(OnboardingStep step)
 
 void OnboardingViewModel::refreshDock()
 {
+    readDock(Motion());
+}
+
+void OnboardingViewModel::readDock(const Motion &motion)
+{
     const DockEdge edge = m_env.dock.current();
     const bool autohides = m_env.dock.isAutohideEnabled();
     if (edge == m_dockEdge && autohides == m_dockAutohides)
         return;
     m_dockEdge = edge;
     m_dockAutohides = autohides;
+    m_dockMotion = motion;
     invalidate(DockChange);
 }
 
 void OnboardingViewModel::dockChoice(DockEdge edge)
 {
     m_env.dock.move(edge, true);
-    refreshDock();
+    // The page eases into what the person just chose.
+    readDock(Motion::easeInOut(dockChangeMs, Motion::Kind::Fade));
 }
 
 void OnboardingViewModel::turnOnAutohide()
 {
     m_env.dock.enableAutohide();
-    refreshDock();
+    readDock(Motion::easeInOut(dockChangeMs, Motion::Kind::Fade));
 }
 
 void OnboardingViewModel::setShowingPreviewWithoutPermission(bool without)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bar/model/motion.h"
 #include "viewmodel/viewmodel.h"
 #include "onboarding/model/dockpage.h"
 #include "onboarding/model/onboardingfooter.h"
@@ -51,6 +52,9 @@ public:
     };
 
     static constexpr qint64 refreshIntervalMs = 1000;
+    // How long the Dock page takes to change to the state one of its own
+    // buttons brought about.
+    static constexpr qint64 dockChangeMs = 200;
     // The Desktop & Dock pane of the system's settings.
     static const QString dockSettingsUrl;
     // The one-shot capture: small, as its image is thrown away.
@@ -66,6 +70,9 @@ public:
     DockEdge dockEdge() const { return m_dockEdge; }
     bool dockAutohides() const { return m_dockAutohides; }
     DockPage dockPage() const { return DockPage::describe(m_dockEdge, m_dockAutohides); }
+    // How the Dock page moves to the Dock as last read: eased after the
+    // page's own buttons, at once for a change found by the refresh.
+    Motion dockMotion() const { return m_dockMotion; }
     bool isAccessibilityTrusted() const;
     bool hasScreenCapturePermission() const;
     OnboardingFooter footer() const;
@@ -98,6 +105,7 @@ public:
 
 private:
     void setStep(OnboardingStep step);
+    void readDock(const Motion &motion);
     void screenCapturePermissionChanged();
     void surfaceIfOnScreenRecording();
     void capture(const ShareableContent &content);
@@ -107,6 +115,7 @@ private:
     bool m_isGoingBack = false;
     DockEdge m_dockEdge = DockEdge::bottom;
     bool m_dockAutohides = false;
+    Motion m_dockMotion;
     bool m_hasSurfacedCaptureWarning = false;
     bool m_isShowingPreviewWithoutPermission = false;
     Scheduler::JobId m_refreshTimer = 0;
