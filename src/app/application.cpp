@@ -437,6 +437,9 @@ TaskbarStore &Application::createStore()
         return DockPinnedApps::bundleIdentifiers(*preferences, ownBundleIdentifier);
     };
     m_store = std::make_unique<TaskbarStore>(*m_defaults, m_taskManagerState.get(), true, std::move(environment));
+    // Ended by a signal or a logout rather than from the menu, a setting
+    // whose write failed still gets its second chance.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_store.get(), &TaskbarStore::saveSettings);
     return *m_store;
 }
 

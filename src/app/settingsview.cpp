@@ -106,7 +106,21 @@ SettingsView::SettingsView(Environment environment, QWidget *parent)
     m_footer = new QWidget(this);
     auto *footer = new QHBoxLayout(m_footer);
     footer->setContentsMargins(28, 14, 28, 14);
-    footer->addStretch(1);
+    footer->setSpacing(16);
+    // Where the page says that its changes are not being kept: once, in the
+    // footer that is always in sight, for as long as it is so.
+    m_settingsProblem = new QLabel(m_footer);
+    m_settingsProblem->setWordWrap(true);
+    m_settingsProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_settingsProblem->setFont(TaskManagerStyle::font(12));
+    QPalette problemPalette = m_settingsProblem->palette();
+    problemPalette.setColor(QPalette::WindowText, TaskManagerPalette::orange());
+    m_settingsProblem->setPalette(problemPalette);
+    footer->addWidget(m_settingsProblem, 1, Qt::AlignVCenter);
+    const auto showSettingsProblem
+        = [this] { m_settingsProblem->setText(m_env.store.settingsProblem().value_or(QString())); };
+    showSettingsProblem();
+    connect(&m_env.store, &TaskbarStore::settingsProblemChanged, m_settingsProblem, showSettingsProblem);
     m_quit = new TaskManagerButton(SettingsTexts::quit, TaskManagerButton::Kind::Standard, m_footer);
     footer->addWidget(m_quit, 0, Qt::AlignVCenter);
     page->addWidget(m_footer);

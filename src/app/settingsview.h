@@ -73,6 +73,8 @@ public:
     QPushButton *quitButton() const { return m_quit; }
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *footer() const { return m_footer; }
+    // Says why changes are not being kept; empty while they are.
+    QLabel *settingsProblemLabel() const { return m_settingsProblem; }
     SettingsRefresh *refresh() const { return m_refresh; }
     // The section titles, in order.
     QStringList sectionTitles() const;
@@ -106,6 +108,7 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_footer = nullptr;
+    QLabel *m_settingsProblem = nullptr;
     QPushButton *m_quit = nullptr;
     SettingsSwitch *m_openAtLogin = nullptr;
     QPushButton *m_openLoginItems = nullptr;

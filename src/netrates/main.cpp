@@ -11,7 +11,9 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Velmora::NetRates;
@@ -33,10 +35,37 @@ bool writeAll(std::string_view text)
     return true;
 }
 
+// A descriptor 0, 1 or 2 that we were started without would be the first
+// one we open: our socket would take the place of standard output, and the
+// reports would go into it. Each gets the null device before anything else.
+bool fillStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened != fd)
+            return false;
+    }
+    return true;
+}
+
+// Only a pipe or a terminal has someone at the other end; a file or the
+// null device would take reports for ever that nobody reads.
+bool outputHasAReader()
+{
+    struct stat output {};
+    if (::fstat(STDOUT_FILENO, &output) != 0)
+        return false;
+    return S_ISFIFO(output.st_mode) || S_ISSOCK(output.st_mode) || ::isatty(STDOUT_FILENO) == 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (!fillStandardDescriptors() || !outputHasAReader())
+        return 3;
     // A reader that goes away closes the terminal (SIGHUP, or EIO on write)
     // or the pipe (SIGPIPE): each of them ends us, whatever we inherited.
     for (int signal : { SIGHUP, SIGPIPE, SIGTERM, SIGINT })

@@ -24,7 +24,8 @@ namespace Velmora {
 // messaging time-out makes the call fail with CannotComplete; the time-out is
 // per element reference (setMessagingTimeout; see AXElement), falling back to
 // the one set on the system-wide element, falling back to the service's
-// default.
+// default; a WaitBudget on the calling thread shortens it to what the budget
+// has left.
 //
 // Names of attributes, actions and notifications are in platform/axnames.h.
 class Accessibility

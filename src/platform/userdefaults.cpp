@@ -37,6 +37,16 @@ std::optional<QStringList> textsOf(const QVariantList &list)
 
 UserDefaults::~UserDefaults() = default;
 
+bool UserDefaults::setProblem(const std::optional<QString> &problem)
+{
+    if (problem == m_problem)
+        return false;
+    m_problem = problem;
+    if (m_problemObserver)
+        m_problemObserver();
+    return true;
+}
+
 std::optional<bool> UserDefaults::boolValue(const QString &key) const
 {
     const QVariant v = value(key);

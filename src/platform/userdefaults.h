@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace Velmora {
@@ -44,6 +45,23 @@ public:
     // QStringList. Nothing for a value that has no faithful stored form, so
     // every implementation refuses the same values instead of mangling them.
     static std::optional<QVariant> storedForm(const QVariant &value);
+
+    // Why settings are not being kept right now, in words a person
+    // understands ("Velmora can't save its settings in <folder>: <reason>");
+    // nothing while every change is kept. It stays until a later write
+    // succeeds.
+    const std::optional<QString> &problem() const { return m_problem; }
+    // Hears every change of problem(), on the thread that wrote. One at a
+    // time; an empty function stops.
+    void setProblemObserver(std::function<void()> observer) { m_problemObserver = std::move(observer); }
+
+protected:
+    // False when the problem was already known: whoever reports it says so once.
+    bool setProblem(const std::optional<QString> &problem);
+
+private:
+    std::optional<QString> m_problem;
+    std::function<void()> m_problemObserver;
 };
 
 } // namespace Velmora

@@ -19,6 +19,11 @@ inline constexpr double mainThreadTimeoutSeconds = 0.1;
 // or a menu waits for them: each read gives up this soon, and what is not
 // answered is listed in the background.
 inline constexpr double pressTimeoutSeconds = 0.05;
+// One action on the main thread (a press, a click, a window brought
+// forward, minimized or closed) waits on other applications at most this
+// long in all, however many windows it reads: what is not answered by then
+// is listed, or carried out, in the background.
+inline constexpr qint64 actionBudgetMs = 100;
 // A button press may take the application this long to answer.
 inline constexpr double buttonPressTimeoutSeconds = 1.0;
 // Waiting for an application to leave or take the front: at most 0.2 s,

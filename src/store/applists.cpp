@@ -238,6 +238,22 @@ AppItem pinFor(const AppItem &app)
     return AppItem { bundleID, app.name, bundleID, app.url, false, app.systemImageName };
 }
 
+QStringList keepingInPlace(const QStringList &stored, const QSet<QString> &kept, const QStringList &written)
+{
+    QStringList result = written;
+    // The identifier the next kept one goes after; none: at the front.
+    std::optional<QString> anchor;
+    for (const QString &id : stored) {
+        if (result.contains(id)) {
+            anchor = id;
+        } else if (kept.contains(id)) {
+            result.insert(anchor ? result.indexOf(*anchor) + 1 : 0, id);
+            anchor = id;
+        }
+    }
+    return result;
+}
+
 QStringList bundleIdentifiers(const QList<AppItem> &items)
 {
     QStringList ids;

@@ -3,6 +3,7 @@
 #include "store/appitem.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -91,6 +92,13 @@ bool matchesPin(const AppItem &pin, const AppItem &app);
 // The pin made for an app: keyed by its bundle identifier and never running.
 // The app must have a bundle identifier.
 AppItem pinFor(const AppItem &app);
+
+// `written` with the `kept` identifiers of `stored` put back where they
+// stood: each right after the identifier that came before it in `stored`
+// (the first at the front), so pins of apps that are not installed right
+// now outlast a change made around them. An identifier `written` holds
+// itself stays where `written` has it.
+QStringList keepingInPlace(const QStringList &stored, const QSet<QString> &kept, const QStringList &written);
 
 // The bundle identifiers of the items that have one, in order.
 QStringList bundleIdentifiers(const QList<AppItem> &items);

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/scheduler.h"
+#include "platform/waitbudget.h"
 #include "platform/windowlist.h"
 #include "platform/workspace.h"
 #include "services/applicationmenuactionprovider.h"
@@ -50,6 +51,7 @@ TaskbarClicks::~TaskbarClicks()
 void TaskbarClicks::handleTaskbarClick(const AppItem &app, quint32 displayID)
 {
     const Services &env = m_services;
+    const WaitBudget budget(env.clock, ApplicationWaits::actionBudgetMs);
     env.tooltip.hide();
     const quint64 click = ++m_clickGeneration;
     const bool pickerWasOpen = m_parts.picker.isWindowPickerOpen(app.id, displayID);
@@ -81,6 +83,8 @@ void TaskbarClicks::clickRunningApplication(const AppItem &app, quint32 displayI
     const RunningApplication &application, const QList<WindowPreviewItem> &previews)
 {
     const Services &env = m_services;
+    // Its own action when the windows arrived from the background.
+    const WaitBudget budget(env.clock, ApplicationWaits::actionBudgetMs);
     WindowPicker &picker = m_parts.picker;
     const std::optional<RunningApplication> front = env.workspace.frontmostApplication();
     const bool isFrontmost

@@ -35,6 +35,7 @@ TaskbarStore::TaskbarStore(UserDefaults &defaults, TaskManagerOpenState *taskMan
     TaskbarStoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
+    , m_settingsWrites(defaults)
     , m_env(std::move(environment))
     , m_observesSystem(observesSystem)
     , m_flyouts(m_env.finderFavorites)
@@ -109,6 +110,7 @@ TaskbarStore::TaskbarStore(UserDefaults &defaults, TaskManagerOpenState *taskMan
           {
               .accessibility = m_env.accessibility,
               .workspace = m_env.workspace,
+              .clock = m_env.clock,
               .scheduler = m_env.scheduler,
               .tooltip = m_env.tooltip,
               .windowPreviews = m_env.windowPreviews,
@@ -179,6 +181,7 @@ TaskbarStore::~TaskbarStore()
 
 void TaskbarStore::wireParts()
 {
+    connect(&m_settingsWrites, &SettingsWrites::problemChanged, this, &TaskbarStore::settingsProblemChanged);
     // Closing the flyouts forgets the search, then closes the picker.
     connect(&m_flyouts, &Flyouts::dismissed, this, [this] { setSearchText(QString()); });
     connect(&m_flyouts, &Flyouts::dismissed, &m_windowPicker, &WindowPicker::dismissWindowPicker);
@@ -217,10 +220,11 @@ void TaskbarStore::readSettings()
     }
 
     const auto storedPins = m_defaults.stringListValue(key(SettingsKeys::pinnedApps));
-    m_pinnedApps = storedPins ? pinnedApps(*storedPins) : firstLaunchPinnedApps();
+    m_pinnedApps = storedPins ? storedPinnedApps(key(SettingsKeys::pinnedApps), *storedPins) : firstLaunchPinnedApps();
 
     const auto storedStartPins = m_defaults.stringListValue(key(SettingsKeys::startPinnedApps));
-    m_startPinnedApps = storedStartPins ? pinnedApps(*storedStartPins) : m_pinnedApps;
+    m_startPinnedApps
+        = storedStartPins ? storedPinnedApps(key(SettingsKeys::startPinnedApps), *storedStartPins) : m_pinnedApps;
 
     if (const auto order = m_defaults.stringListValue(key(SettingsKeys::taskbarOrder))) {
         m_taskbarAppOrder = AppLists::withoutRepeats(*order);
@@ -261,6 +265,19 @@ QList<AppItem> TaskbarStore::pinnedApps(const QStringList &identifiers) const
     return pins;
 }
 
+QList<AppItem> TaskbarStore::storedPinnedApps(const QString &settingsKey, const QStringList &stored)
+{
+    const QList<AppItem> pins = pinnedApps(stored);
+    const QStringList resolved = AppLists::bundleIdentifiers(pins);
+    QSet<QString> unresolved;
+    for (const QString &identifier : stored) {
+        if (!resolved.contains(identifier))
+            unresolved.insert(identifier);
+    }
+    m_settingsWrites.rememberStoredList(settingsKey, stored, unresolved);
+    return pins;
+}
+
 std::optional<QString> TaskbarStore::applicationLocation(const QString &bundleIdentifier) const
 {
     return m_env.workspace.urlForApplication(bundleIdentifier);
@@ -273,7 +290,7 @@ QList<AppItem> TaskbarStore::firstLaunchPinnedApps()
         const bool holdsMoreThanFinder = std::any_of(dockPins.cbegin(), dockPins.cend(),
             [](const AppItem &pin) { return pin.bundleIdentifier != QLatin1String(AppLists::finderBundleIdentifier); });
         if (holdsMoreThanFinder) {
-            m_defaults.setValue(key(SettingsKeys::pinnedApps), AppLists::bundleIdentifiers(dockPins));
+            m_settingsWrites.write(key(SettingsKeys::pinnedApps), AppLists::bundleIdentifiers(dockPins));
             return dockPins;
         }
     }
@@ -477,7 +494,7 @@ void TaskbarStore::reorderTaskbarApps(const QStringList &leadingIDs)
 
 void TaskbarStore::finishTaskbarAppMove()
 {
-    m_defaults.setValue(key(SettingsKeys::taskbarOrder), m_taskbarAppOrder);
+    m_settingsWrites.write(key(SettingsKeys::taskbarOrder), m_taskbarAppOrder);
     setPinnedApps(AppLists::pinsInBarOrder(m_pinnedApps, taskbarApps()));
     savePinnedApps();
 }
@@ -510,7 +527,7 @@ void TaskbarStore::pin(const AppItem &app)
     setPinnedApps(m_pinnedApps + QList<AppItem> { AppLists::pinFor(app) });
     if (!m_taskbarAppOrder.contains(app.id)) {
         setTaskbarAppOrder(m_taskbarAppOrder + QStringList { app.id });
-        m_defaults.setValue(key(SettingsKeys::taskbarOrder), m_taskbarAppOrder);
+        m_settingsWrites.write(key(SettingsKeys::taskbarOrder), m_taskbarAppOrder);
     }
     savePinnedApps();
 }
@@ -560,12 +577,12 @@ void TaskbarStore::reorderStartPinnedApps(const QStringList &ids)
 
 void TaskbarStore::savePinnedApps()
 {
-    m_defaults.setValue(key(SettingsKeys::pinnedApps), AppLists::bundleIdentifiers(m_pinnedApps));
+    m_settingsWrites.writeList(key(SettingsKeys::pinnedApps), AppLists::bundleIdentifiers(m_pinnedApps));
 }
 
 void TaskbarStore::saveStartPinnedApps()
 {
-    m_defaults.setValue(key(SettingsKeys::startPinnedApps), AppLists::bundleIdentifiers(m_startPinnedApps));
+    m_settingsWrites.writeList(key(SettingsKeys::startPinnedApps), AppLists::bundleIdentifiers(m_startPinnedApps));
 }
 
 void TaskbarStore::recordRecentApp(const RunningApplication &application)
@@ -577,7 +594,7 @@ void TaskbarStore::recordRecentApp(const RunningApplication &application)
     if (updated == m_recentAppIdentifiers)
         return;
     setRecentAppIdentifiers(updated);
-    m_defaults.setValue(key(SettingsKeys::recentApps), m_recentAppIdentifiers);
+    m_settingsWrites.write(key(SettingsKeys::recentApps), m_recentAppIdentifiers);
 }
 
 std::optional<AppItem> TaskbarStore::resolvedRecentApp(
@@ -636,13 +653,13 @@ void TaskbarStore::setSearchText(const QString &text)
 void TaskbarStore::setButtonAlignment(TaskbarButtonAlignment alignment)
 {
     publish(this, m_buttonAlignment, alignment, &TaskbarStore::buttonAlignmentChanged);
-    m_defaults.setValue(key(SettingsKeys::buttonAlignment), rawValue(alignment));
+    m_settingsWrites.write(key(SettingsKeys::buttonAlignment), rawValue(alignment));
 }
 
 void TaskbarStore::setShowStartButton(bool show)
 {
     publish(this, m_showStartButton, show, &TaskbarStore::showStartButtonChanged);
-    m_defaults.setValue(key(SettingsKeys::showStartButton), show);
+    m_settingsWrites.write(key(SettingsKeys::showStartButton), show);
     // The Start menu hangs off the Start button; without the button it cannot stay.
     if (!show && m_flyouts.isStartMenuPresented())
         m_flyouts.dismissFlyouts();
@@ -651,7 +668,7 @@ void TaskbarStore::setShowStartButton(bool show)
 void TaskbarStore::setShowSearch(bool show)
 {
     publish(this, m_showSearch, show, &TaskbarStore::showSearchChanged);
-    m_defaults.setValue(key(SettingsKeys::showSearchButton), show);
+    m_settingsWrites.write(key(SettingsKeys::showSearchButton), show);
 }
 
 void TaskbarStore::setKeepWindowOrder(bool keep)
@@ -660,7 +677,7 @@ void TaskbarStore::setKeepWindowOrder(bool keep)
         return;
     m_minimizeTakeover.setKeepsWindowOrder(keep);
     emit keepWindowOrderChanged();
-    m_defaults.setValue(key(SettingsKeys::keepWindowOrder), keep);
+    m_settingsWrites.write(key(SettingsKeys::keepWindowOrder), keep);
     applyWindowOrderingPreference();
 }
 
@@ -670,28 +687,14 @@ void TaskbarStore::setWindowPreviewSortOrder(WindowPreviewSortOrder order)
         return;
     m_windowPicker.setSortOrder(order);
     emit windowPreviewSortOrderChanged();
-    m_defaults.setValue(key(SettingsKeys::windowPreviewSortOrder), rawValue(order));
+    m_settingsWrites.write(key(SettingsKeys::windowPreviewSortOrder), rawValue(order));
     // An open picker re-sorts at once.
     m_windowPicker.reorderWindowPreviews();
 }
 
 bool TaskbarStore::saveSettings()
 {
-    const std::pair<const char *, QVariant> values[] = {
-        {SettingsKeys::buttonAlignment, rawValue(buttonAlignment())},
-        {SettingsKeys::showStartButton, showStartButton()},
-        {SettingsKeys::showSearchButton, showSearch()},
-        {SettingsKeys::keepWindowOrder, keepWindowOrder()},
-        {SettingsKeys::windowPreviewSortOrder, rawValue(windowPreviewSortOrder())},
-        {SettingsKeys::pinnedApps, AppLists::bundleIdentifiers(pinnedApps())},
-        {SettingsKeys::startPinnedApps, AppLists::bundleIdentifiers(startPinnedApps())},
-        {SettingsKeys::taskbarOrder, taskbarAppOrder()},
-        {SettingsKeys::recentApps, recentAppIdentifiers()},
-    };
-    bool saved = true;
-    for (const auto &[name, value] : values)
-        saved = m_defaults.setValue(key(name), value) && saved;
-    return saved;
+    return m_settingsWrites.retryFailed();
 }
 
 void TaskbarStore::applyWindowOrderingPreference()

@@ -2,8 +2,8 @@
 
 #include "platform/runningapplication.h"
 #include "store/appitem.h"
-#include "store/backgroundtasks.h"
 #include "store/applists.h"
+#include "store/backgroundtasks.h"
 #include "store/customwindownames.h"
 #include "store/finderfavorite.h"
 #include "store/flyouts.h"
@@ -14,6 +14,7 @@
 #include "store/onboardinghost.h"
 #include "store/ownwindows.h"
 #include "store/permissions.h"
+#include "store/settingswrites.h"
 #include "store/storesettings.h"
 #include "store/taskbarclicks.h"
 #include "store/windowactions.h"
@@ -281,11 +282,14 @@ public:
     void setKeepWindowOrder(bool keep);
     WindowPreviewSortOrder windowPreviewSortOrder() const { return m_windowPicker.sortOrder(); }
     void setWindowPreviewSortOrder(WindowPreviewSortOrder order);
-    // Writes every setting and list the store keeps again, before the
-    // application ends: a value whose write failed when it changed (a full
-    // disk, a folder briefly read-only) gets another chance. False when a
-    // write failed again.
+    // Before the application ends: a setting whose write failed when it
+    // changed (a full disk, a folder briefly read-only) gets another chance.
+    // Nothing else is written, so values this version cannot read stay as
+    // they were stored. False when a write failed again.
     bool saveSettings();
+    // Why settings cannot be kept right now, in words for the person; none
+    // while they are.
+    const std::optional<QString> &settingsProblem() const { return m_settingsWrites.problem(); }
     // Starts or stops taking over minimize and close, as keepWindowOrder says.
     void applyWindowOrderingPreference();
     // Takes over minimize and close while keepWindowOrder is on and the
@@ -358,6 +362,7 @@ signals:
     void windowPreviewSortOrderChanged();
     void inspectedWindowCountChanged();
     void adjustedWindowCountChanged();
+    void settingsProblemChanged();
 
 private:
     // Connects the parts' signals to the parts above them and to this store.
@@ -367,6 +372,9 @@ private:
     // installed later appear at the next start.
     void loadInstalledApps();
     QList<AppItem> pinnedApps(const QStringList &identifiers) const;
+    // The pins a stored list names; those of apps not installed now are
+    // kept in the list for the next write.
+    QList<AppItem> storedPinnedApps(const QString &settingsKey, const QStringList &stored);
     QList<AppItem> firstLaunchPinnedApps();
     // Where the workspace finds the application.
     std::optional<QString> applicationLocation(const QString &bundleIdentifier) const;
@@ -395,6 +403,7 @@ private:
         const QString &bundleIdentifier, const QHash<QString, AppItem> &installedByBundle) const;
 
     UserDefaults &m_defaults;
+    SettingsWrites m_settingsWrites;
     TaskbarStoreEnvironment m_env;
     const bool m_observesSystem;
 

@@ -4,13 +4,14 @@
 #include "platform/axnames.h"
 #include "platform/clock.h"
 #include "platform/sleeper.h"
+#include "platform/waitbudget.h"
 #include "platform/workspace.h"
 #include "services/axreads.h"
 #include "services/dockminimizedwindows.h"
-#include "store/keystrokes.h"
 #include "services/messagingtimeoutscope.h"
-#include "store/ownwindowshost.h"
+#include "store/keystrokes.h"
 #include "store/minimizetakeover.h"
+#include "store/ownwindowshost.h"
 #include "store/stillrunning.h"
 #include "store/windowguard.h"
 #include "store/windowpicker.h"
@@ -71,6 +72,7 @@ void WindowActions::focusRequestedWindow(
     const bool wasHidden = now ? now->isHidden : application.isHidden;
     if (wasHidden)
         env.workspace.unhide(pid);
+    const WaitBudget budget(env.clock, ApplicationWaits::actionBudgetMs);
     // We are about to move the window ourselves.
     emit windowAboutToMove(element);
     MessagingTimeoutScope scope(accessibility, mainThreadTimeoutSeconds);
@@ -187,6 +189,7 @@ void WindowActions::armNativeMinimizeRequest(const WindowPreviewItem &preview, c
         return;
     }
     Accessibility &accessibility = m_services.accessibility;
+    const WaitBudget budget(m_services.clock, ApplicationWaits::actionBudgetMs);
     MessagingTimeoutScope scope(accessibility, mainThreadTimeoutSeconds);
     const std::optional<AXElement> button
         = AXReads::element(accessibility, scope.limit(preview.accessibilityElement), AXNames::MinimizeButton);
@@ -264,6 +267,7 @@ void WindowActions::minimizeFocusedWindow(const WindowPreviewItem &preview, cons
     if (!m_takeover.keepsWindowOrder() || (front && front->processIdentifier != own) || !preview.windowID)
         return fallBack();
     const quint32 windowID = *preview.windowID;
+    const WaitBudget budget(env.clock, ApplicationWaits::actionBudgetMs);
     std::optional<AXElement> button;
     {
         MessagingTimeoutScope scope(accessibility, mainThreadTimeoutSeconds);

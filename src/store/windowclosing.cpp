@@ -4,14 +4,15 @@
 #include "platform/axnames.h"
 #include "platform/fileicons.h"
 #include "platform/scheduler.h"
+#include "platform/waitbudget.h"
 #include "platform/workspace.h"
 #include "services/axreads.h"
+#include "services/messagingtimeoutscope.h"
 #include "services/windowpreviewprovider.h"
 #include "store/appitem.h"
 #include "store/applicationwaits.h"
 #include "store/customwindownames.h"
 #include "store/taskbartooltip.h"
-#include "services/messagingtimeoutscope.h"
 #include "store/windowcloseconfirmation.h"
 #include "store/windowpicker.h"
 
@@ -89,6 +90,7 @@ bool WindowClosing::performWindowClose(const WindowPreviewItem &preview)
         return false;
     Accessibility &accessibility = m_services.accessibility;
     {
+        const WaitBudget budget(m_services.clock, ApplicationWaits::actionBudgetMs);
         MessagingTimeoutScope scope(accessibility, ApplicationWaits::mainThreadTimeoutSeconds);
         const std::optional<AXElement> button
             = AXReads::element(accessibility, scope.limit(preview.accessibilityElement), AXNames::CloseButton);
@@ -117,6 +119,7 @@ bool WindowClosing::isGone(const WindowPreviewItem &preview) const
         return !env.windowPreviews.windowServerWindowIDs(preview.processIdentifier).contains(*preview.windowID);
     // A window the window server does not list: ask the element, briefly.
     Accessibility &accessibility = env.accessibility;
+    const WaitBudget budget(env.clock, ApplicationWaits::actionBudgetMs);
     MessagingTimeoutScope scope(accessibility, ApplicationWaits::mainThreadTimeoutSeconds);
     const AXError error = accessibility.copyAttributeValue(scope.limit(preview.accessibilityElement), AXNames::Role).error();
     return error == AXError::InvalidUIElement;

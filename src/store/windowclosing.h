@@ -9,6 +9,7 @@
 namespace Velmora {
 
 class Accessibility;
+class Clock;
 class CustomWindowNames;
 class FileIcons;
 class Scheduler;
@@ -36,6 +37,7 @@ public:
     {
         Accessibility &accessibility;
         Workspace &workspace;
+        const Clock &clock;
         Scheduler &scheduler;
         TaskbarTooltip &tooltip;
         // Counts a window's tabs, in the background.

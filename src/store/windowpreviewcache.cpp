@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/scheduler.h"
+#include "platform/waitbudget.h"
 #include "platform/workspace.h"
 #include "services/windowpreviewprovider.h"
 #include "store/appitem.h"
@@ -41,7 +42,9 @@ std::optional<QList<WindowPreviewItem>> WindowPreviewCache::knownWindowPreviews(
         }
     }
     // Listed on the spot, as briefly as a press may wait: this runs on the
-    // main thread, and the bar must not freeze for another program.
+    // main thread, and the bar must not freeze for another program, however
+    // many windows it has and however close to the limit each read comes.
+    const WaitBudget budget(m_services.clock, ApplicationWaits::actionBudgetMs);
     const Fetch now = fetch(provider, application, ApplicationWaits::pressTimeoutSeconds);
     const std::optional<QList<WindowPreviewItem>> known = store(pid, now);
     if (!now.previews)

@@ -171,6 +171,56 @@ private slots:
         QCOMPARE(world.steps, QStringList{"restart failed"});
     }
 
+    // Values this version cannot read, keys it does not know and pins of
+    // apps not installed now are written back neither by Quit nor by
+    // Restart, and outlast what the person changes around them.
+    void quitAndRestartKeepWhatThisVersionCannotRead()
+    {
+        ShellWorld world;
+        world.onboardingCompleted = true;
+        Sim::SimInstalledApplication installed;
+        installed.bundleIdentifier = "com.example.Notes";
+        installed.name = "Notes";
+        installed.bundlePath = "/Applications/Notes.app";
+        world.desktop.addInstalledApplication(installed);
+        const QList<std::pair<QString, QVariant>> stored {
+            { "TaskbarButtonAlignment", "Diagonal" },
+            { "WindowPreviewSortOrder", "ByColour" },
+            { "PinnedApplicationBundleIdentifiers",
+                QStringList { "com.apple.finder", "com.example.Gone", "com.example.Notes" } },
+            { "StartPinnedApplicationBundleIdentifiers", QStringList { "com.example.Gone", "com.example.Notes" } },
+            { "FutureSetting", "as it was" },
+        };
+        for (const auto &[key, value] : stored)
+            QVERIFY(world.defaults.setValue(key, value));
+        const auto unchanged = [&world, &stored] {
+            for (const auto &[key, value] : stored)
+                QCOMPARE(world.defaults.value(key), value);
+        };
+        world.delegate->applicationDidFinishLaunching();
+        QCOMPARE(world.store->buttonAlignment(), TaskbarButtonAlignment::Center);
+        QCOMPARE(world.store->windowPreviewSortOrder(), WindowPreviewSortOrder::Fixed);
+        QCOMPARE(Test::ids(world.store->pinnedApps()), (QStringList { "com.apple.finder", "com.example.Notes" }));
+
+        world.delegate->quitFromStatusMenu();
+        world.delegate->restartFromStatusMenu();
+        unchanged();
+
+        // Only what the person changes is written differently.
+        const AppItem notes = world.store->pinnedApps().last();
+        world.store->unpin(notes);
+        world.store->pinToStart(world.store->pinnedApps().first());
+        world.store->setShowSearch(false);
+        world.delegate->quitFromStatusMenu();
+        QCOMPARE(world.defaults.stringListValue("PinnedApplicationBundleIdentifiers"),
+            std::optional(QStringList { "com.apple.finder", "com.example.Gone" }));
+        QCOMPARE(world.defaults.stringListValue("StartPinnedApplicationBundleIdentifiers"),
+            std::optional(QStringList { "com.example.Gone", "com.example.Notes", "com.apple.finder" }));
+        QCOMPARE(world.defaults.stringValue("TaskbarButtonAlignment"), std::optional<QString>("Diagonal"));
+        QCOMPARE(world.defaults.stringValue("WindowPreviewSortOrder"), std::optional<QString>("ByColour"));
+        QCOMPARE(world.defaults.stringValue("FutureSetting"), std::optional<QString>("as it was"));
+    }
+
     void panelsSitAlongTheBottomOfEachFullFrame()
     {
         ShellWorld world;

@@ -207,6 +207,26 @@ private slots:
         QCOMPARE(world.quits, 1);
     }
 
+    // A change that cannot be saved is not shown as kept: the footer says
+    // why, once, until a save succeeds again.
+    void theFooterSaysWhenChangesAreNotKept()
+    {
+        PageWorld world;
+        const auto page = world.page();
+        QLabel *notice = page->settingsProblemLabel();
+        QVERIFY(notice->text().isEmpty());
+
+        world.defaults.setFailsWrites(true);
+        page->searchButtonSwitch()->click();
+        page->startButtonSwitch()->click();
+        QCOMPARE(notice->text(), Sim::MemoryUserDefaults::writeProblem);
+        QCOMPARE(labelTexts(*page).count(notice->text()), 1);
+
+        world.defaults.setFailsWrites(false);
+        page->searchButtonSwitch()->click();
+        QVERIFY(notice->text().isEmpty());
+    }
+
     void permissionRowsAndThePromptOnce()
     {
         PageWorld world;

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Velmora::Linux::JsonFileUserDefaults;
 
@@ -239,6 +241,99 @@ private slots:
         QVERIFY(!defaults.setValue("a", 1));
         QVERIFY(!defaults.contains("a"));
         QVERIFY(defaults.removeValue("absent"));
+    }
+
+    // A disk that fills up half-way through a save: the file keeps every
+    // byte it had, the caller hears of the failure, the log and the notice
+    // say why once, and the next save that fits clears the notice.
+    void aSaveCutShortLeavesThePreviousFile_data()
+    {
+        QTest::addColumn<int>("roomBytes");
+        QTest::newRow("part of the new text fits") << 40;
+        QTest::newRow("nothing fits") << 0;
+    }
+    void aSaveCutShortLeavesThePreviousFile()
+    {
+        QFETCH(int, roomBytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("velmora/settings.json");
+        JsonFileUserDefaults defaults(path);
+        QVERIFY(defaults.setValue("TaskbarButtonAlignment", "left"));
+        const QByteArray before = readAll(path);
+        int heard = 0;
+        defaults.setProblemObserver([&heard] { ++heard; });
+
+        const QString problem = "Velmora can't save its settings in " + dir.filePath("velmora") + ": File too large";
+        {
+            const Velmora::Test::FileSizeLimit limit { rlim_t(roomBytes) };
+            QTest::ignoreMessage(QtWarningMsg, problem.toUtf8().constData());
+            QVERIFY(!defaults.setValue("PinnedApplicationBundleIdentifiers", QStringList(20, "org.example.Editor")));
+            QTest::failOnWarning(QRegularExpression("can't save"));
+            QVERIFY(!defaults.setValue("KeepWindowOrder", false));
+        }
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(dir.filePath("velmora")).entryList(QDir::Files | QDir::Hidden), QStringList { "settings.json" });
+        QCOMPARE(defaults.problem(), std::optional(problem));
+        QCOMPARE(heard, 1);
+        QVERIFY(!defaults.contains("KeepWindowOrder"));
+
+        QVERIFY(defaults.setValue("KeepWindowOrder", false));
+        QCOMPARE(defaults.problem(), std::nullopt);
+        QCOMPARE(heard, 2);
+        const JsonFileUserDefaults reopened(path);
+        QCOMPARE(reopened.stringValue("TaskbarButtonAlignment"), std::optional<QString>("left"));
+        QCOMPARE(reopened.boolValue("KeepWindowOrder"), std::optional(false));
+    }
+
+    // A file that cannot be read at all may still hold every setting: it is
+    // neither set aside nor written over, and the notice says so.
+    void anUnreadableFileIsLeftAsItIs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder in its place") << "folder"
+                                             << "Is a directory";
+        QTest::newRow("over the size bound") << "large"
+                                             << "It is larger than 1 MiB";
+        QTest::newRow("pipe in its place") << "pipe"
+                                           << "It is not a plain file";
+        QTest::newRow("no permission") << "locked"
+                                       << "Permission denied";
+    }
+    void anUnreadableFileIsLeftAsItIs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (kind == "locked" && ::geteuid() == 0)
+            QSKIP("permissions do not stop root; the other rows stand for it");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.json");
+        // Valid settings, only too many of them.
+        const QByteArray large = "{\"TaskbarButtonAlignment\": \"left\", \"Notes\": \""
+            + QByteArray(int(JsonFileUserDefaults::maxFileBytes), 'x') + "\"}";
+        if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("settings.json"));
+        else if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(Velmora::Test::writeFile(dir, "settings.json", kind == "large" ? large : "{\"a\": true}"));
+        if (kind == "locked")
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        const QByteArray before = kind == "large" ? large : QByteArray();
+
+        const QString problem = "Velmora can't read its settings in " + dir.path() + ": " + reason;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(problem)));
+        JsonFileUserDefaults defaults(path);
+        QVERIFY(defaults.keys().isEmpty());
+        QVERIFY(defaults.problem() && defaults.problem()->startsWith(problem));
+        QVERIFY(!defaults.setValue("TaskbarButtonAlignment", "right"));
+
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList { "settings.json" });
+        const QFileInfo info(path);
+        QCOMPARE(info.isDir(), kind == "folder");
+        if (kind == "large")
+            QCOMPARE(readAll(path), before);
     }
 
     void removingAKeyRewritesTheFile()

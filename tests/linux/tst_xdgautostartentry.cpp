@@ -1,4 +1,5 @@
 #include "platform/linux/xdgautostartentry.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,40 @@ private slots:
         const std::optional<QString> lockedError = locked.registerItem();
         QVERIFY(lockedError && lockedError->contains("v.desktop"));
         QFile::setPermissions(config.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // A disk that fills up while the entry is written leaves the entry that
+    // was there, byte for byte, and says why.
+    void aWriteCutShortLeavesTheEntryThatWasThere()
+    {
+        QTemporaryDir folder;
+        XdgAutostartEntry entry(folder.path(), "v.desktop", "Velmora", "/opt/v/velmora");
+        QCOMPARE(entry.registerItem(), std::nullopt);
+        const QString before = readFile(entry.entryPath());
+
+        XdgAutostartEntry moved(folder.path(), "v.desktop", "Velmora", "/opt/a/much/longer/place/for/velmora");
+        std::optional<QString> error;
+        {
+            Velmora::Test::FileSizeLimit limit(40);
+            error = moved.registerItem();
+        }
+        QVERIFY(error && error->contains("File too large"));
+        QCOMPARE(readFile(entry.entryPath()), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "v.desktop" });
+        QCOMPARE(entry.status(), Status::Enabled);
+    }
+
+    // An entry too large to be one is not read, and not written over.
+    void anOversizedEntryIsLeftAlone()
+    {
+        QTemporaryDir folder;
+        const QByteArray huge = "[Desktop Entry]\nExec=/opt/v/velmora\n" + QByteArray(1024 * 1024, '#');
+        QVERIFY(Velmora::Test::writeFile(folder, "v.desktop", huge));
+        XdgAutostartEntry entry(folder.path(), "v.desktop", "Velmora", "/opt/v/velmora");
+        QCOMPARE(entry.status(), Status::NotRegistered);
+        const std::optional<QString> error = entry.registerItem();
+        QVERIFY(error && error->contains("larger than"));
+        QCOMPARE(readFile(entry.entryPath()).toUtf8(), huge);
     }
 
     // Started from the entry the way a desktop does it: the awkward path

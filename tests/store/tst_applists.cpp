@@ -140,6 +140,34 @@ private slots:
         QCOMPARE(ids(reorderedStartPins(pins, order)), expected);
     }
 
+    // Pins of apps that are not installed right now stay where they stood
+    // in the stored list, whatever the person pinned, unpinned or moved.
+    void unresolvedPinsKeepTheirPlace_data()
+    {
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("expected");
+        // Stored: a, gone1, b, gone2, gone3, c; the gone ones are not installed.
+        QTest::newRow("unchanged") << QStringList { "a", "b", "c" }
+                                   << QStringList { "a", "gone1", "b", "gone2", "gone3", "c" };
+        QTest::newRow("one pinned at the end")
+            << QStringList { "a", "b", "c", "d" } << QStringList { "a", "gone1", "b", "gone2", "gone3", "c", "d" };
+        QTest::newRow("the one before a gone pin unpinned")
+            << QStringList { "a", "c" } << QStringList { "a", "gone1", "gone2", "gone3", "c" };
+        QTest::newRow("reordered") << QStringList { "c", "b", "a" }
+                                   << QStringList { "c", "b", "gone2", "gone3", "a", "gone1" };
+        QTest::newRow("everything else unpinned") << QStringList {} << QStringList { "gone1", "gone2", "gone3" };
+        QTest::newRow("a gone one installed and pinned again")
+            << QStringList { "a", "b", "c", "gone2" } << QStringList { "a", "gone1", "b", "c", "gone2", "gone3" };
+    }
+    void unresolvedPinsKeepTheirPlace()
+    {
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, expected);
+        const QStringList stored { "a", "gone1", "b", "gone2", "gone3", "c" };
+        const QSet<QString> gone { "gone1", "gone2", "gone3" };
+        QCOMPARE(keepingInPlace(stored, gone, written), expected);
+    }
+
     void recentList_data()
     {
         QTest::addColumn<QStringList>("recents");

@@ -1,7 +1,8 @@
+#include "clicksworld.h"
 #include "platform/sim/simoperations.h"
 #include "services/windowpreviewid.h"
+#include "store/applicationwaits.h"
 #include "store/windowactions.h"
-#include "clicksworld.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -171,6 +172,60 @@ private slots:
         const qint64 spent = f.clock.monotonicMs() - before;
         QVERIFY2(spent <= 1000, qPrintable(QString::number(spent)));
         QVERIFY(SimDesktop::DefaultMessagingTimeoutSeconds * 1000 > 1000);
+    }
+
+    // An application that answers each read just inside the time-out, with
+    // forty windows: a press, a click or an action on one of its windows
+    // keeps the main thread waiting on it at most 0.1 s in all. What it
+    // could not list by then is listed in the background.
+    void aSlowApplicationHoldsAnActionUpForItsBudgetAtMost_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("press on its button") << "press";
+        QTest::newRow("click on its button") << "click";
+        QTest::newRow("bring a window forward") << "focus";
+        QTest::newRow("minimize the window in front") << "minimize";
+        QTest::newRow("close a window") << "close";
+    }
+    void aSlowApplicationHoldsAnActionUpForItsBudgetAtMost()
+    {
+        QFETCH(QString, action);
+        Fixture f;
+        for (int i = 1; i < 40; ++i)
+            f.addWindow(f.alpha, QRectF(100 + i, 100 + i, 600, 400), QString("Window %1").arg(i));
+        if (action == "minimize")
+            f.desktop.raiseWindow(f.alphaWindow);
+        f.start();
+        if (action == "minimize") {
+            f.desktop.makeFrontmost(f.desktop.selfPid());
+            f.clock.runPending();
+        }
+        const WindowPreviewItem preview = f.preview(f.alphaWindow);
+        QVERIFY(!preview.id.isEmpty());
+        // Nothing known of its windows: whatever needs them lists them now.
+        f.store->windowPreviewCache().remove(f.alpha);
+        f.desktop.setAnswerDelay(f.alpha, 49);
+
+        const qint64 before = f.clock.monotonicMs();
+        if (action == "press")
+            f.store->prepareWindowPicker(Test::StoreWorld::appItem("Alpha"), 1);
+        else if (action == "click")
+            f.store->handleTaskbarClick(Test::StoreWorld::appItem("Alpha"), 1);
+        else if (action == "focus")
+            f.actions->focusRequestedWindow(preview, f.app(f.alpha), false);
+        else if (action == "minimize")
+            f.actions->minimizeFocusedWindow(preview, f.app(f.alpha));
+        else
+            f.store->windowClosing().performWindowClose(preview);
+        const qint64 spent = f.clock.monotonicMs() - before;
+        QVERIFY2(spent <= ApplicationWaits::actionBudgetMs, qPrintable(QString::number(spent)));
+
+        if (action == "press" || action == "click") {
+            f.settle();
+            QCOMPARE(f.store->windowPreviewCache().entry(f.alpha)->previews.size(), 40);
+            // The click goes on with the windows once they are there.
+            QCOMPARE(f.store->windowPicker().windowPreviews().size(), action == "click" ? 40 : 0);
+        }
     }
 
     // Minimizing the window in front from its card: its own button, pressed

@@ -17,4 +17,22 @@ bool writeFile(const QTemporaryDir &dir, const QString &relativePath, const QByt
     return file.write(contents) == contents.size();
 }
 
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    // Without this the kernel ends the process at the limit.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &m_previousAction);
+    ::getrlimit(RLIMIT_FSIZE, &m_previous);
+    rlimit limited = m_previous;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_previous);
+    ::sigaction(SIGXFSZ, &m_previousAction, nullptr);
+}
+
 } // namespace Velmora::Test

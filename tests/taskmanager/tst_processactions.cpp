@@ -2,11 +2,14 @@
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simulatedsignaller.h"
 #include "platform/sim/simulatedstatistics.h"
+#include "platform/sim/simulatedterminallauncher.h"
 #include "platform/sim/virtualclock.h"
 #include "processfixtures.h"
 #include "taskmanager/model/processactionsviewmodel.h"
 #include "taskmanager/model/processbrowsersearch.h"
+#include "taskmanager/sampling/processnetworkreader.h"
 #include "taskmanager/sampling/systemmonitor.h"
+#include "taskmanager/sampling/systemsampler.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -84,6 +87,54 @@ private slots:
         QCOMPARE(ProcessActionsViewModel::confirmation(managedProcess(512, "Editor"), force), alert);
         QCOMPARE(ProcessActionsViewModel::confirmation(std::nullopt, force).title,
             force ? QStringLiteral("Force quit process?") : QStringLiteral("End process?"));
+    }
+
+    // A process names itself: nothing in its name may change how the text
+    // around it reads. Measured as the Task Manager measures, and shown in
+    // the confirmation and the footer, every line break, control character
+    // and bidirectional format character is visible for what it is.
+    void namesCannotPassForAnothersInTheTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("line break") << QStringLiteral("innocent-update\n(PID 1) init \u2013 system process")
+                                    << QStringLiteral("innocent-update\ufffd(PID 1) init \u2013 system process");
+        QTest::newRow("carriage return and tab") << QStringLiteral("a\rb\tc") << QStringLiteral("a\ufffdb\ufffdc");
+        QTest::newRow("escape and delete") << QStringLiteral("a\x1b[2Jb\x7f") << QStringLiteral("a\ufffd[2Jb\ufffd");
+        QTest::newRow("C1 next line") << QStringLiteral("a\u0085b") << QStringLiteral("a\ufffdb");
+        QTest::newRow("C1 control sequence") << QStringLiteral("a\u009bb") << QStringLiteral("a\ufffdb");
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\ufffdb");
+        for (const char16_t format : { u'\u200e', u'\u200f', u'\u202a', u'\u202b', u'\u202c', u'\u202d', u'\u202e',
+                 u'\u2066', u'\u2067', u'\u2068', u'\u2069' }) {
+            const QString c(QChar { format });
+            QTest::addRow("U+%04X", unsigned(format)) << QStringLiteral("quiet-processor") + c
+                    + QStringLiteral("exe.gnp") << QStringLiteral("quiet-processor\ufffdexe.gnp");
+        }
+        QTest::newRow("nothing to show") << QStringLiteral("Caf\u00e9 \u05e9\u05dc\u05d5\u05dd")
+                                         << QStringLiteral("Caf\u00e9 \u05e9\u05dc\u05d5\u05dd");
+    }
+    void namesCannotPassForAnothersInTheTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        Sim::SimulatedTerminalLauncher terminals;
+        SystemSampler sampler(m_stats, m_clock,
+            std::make_unique<ProcessNetworkReader>(
+                terminals, m_clock, ProcessNetworkReader::Command { "tool", {}, QString() }));
+        running(77, name, std::nullopt);
+        const SystemSample sample = sampler.sample(true);
+        const auto measured = std::find_if(sample.processes.cbegin(), sample.processes.cend(),
+            [](const ManagedProcess &process) { return process.id == 77; });
+        QVERIFY(measured != sample.processes.cend());
+        QCOMPARE(measured->name, shown);
+
+        const Alert alert = ProcessActionsViewModel::confirmation(*measured, false);
+        QCOMPARE(alert.title, "End " + shown + "?");
+        QCOMPARE(alert.message,
+            shown
+                + " (PID 77) will receive a termination request. Unsaved work may be lost. If it remains running, "
+                  "use Force Quit.");
+        QCOMPARE(m_actions->footerTitle(*measured), shown + QStringLiteral(" \u00b7 PID 77"));
     }
 
     void confirmingSignalsTheProcessAsRequested()

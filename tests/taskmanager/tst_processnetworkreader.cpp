@@ -5,6 +5,7 @@
 #include "taskmanager/sampling/processnetworkreader.h"
 
 #include <QMutex>
+#include <QProcess>
 #include <QTest>
 
 #include <QTemporaryDir>
@@ -155,8 +156,8 @@ private slots:
         // A row before the second header, a row split across two writes, CRLF
         // line ends, and a third header that commits the block.
         ProcessNetworkReader reader(launcher, m_clock,
-            fakeTool("printf ',h\\r\\nearly.5,1,1,\\r\\n,h\\r\\nWeb Wo'; sleep 0.2;"
-                     "printf 'rker.6,100,50,\\r\\n,h\\r\\n'; exec sleep 30"));
+            fakeTool("printf ',bytes_in,bytes_out,\\r\\nearly.5,1,1,\\r\\n,bytes_in,bytes_out,\\r\\nWeb Wo'; sleep 0.2;"
+                     "printf 'rker.6,100,50,\\r\\n,bytes_in,bytes_out,\\r\\n'; exec sleep 30"));
         reader.start();
         const double t = now();
         QTRY_COMPARE_WITH_TIMEOUT(reader.rates(t - 1, t), (Rates { { 6, 150 } }), 5000);
@@ -175,7 +176,8 @@ private slots:
     void endOfOutputThenThrottledRelaunch()
     {
         CountingLauncher launcher(300);
-        ProcessNetworkReader reader(launcher, m_clock, fakeTool("printf ',\\n,\\nx.9,5,5,\\n,\\n'"));
+        ProcessNetworkReader reader(launcher, m_clock,
+            fakeTool("printf ',bytes_in,bytes_out,\\n,bytes_in,bytes_out,\\nx.9,5,5,\\n,bytes_in,bytes_out,\\n'"));
         reader.start();
         const double t = now();
         QTRY_COMPARE_WITH_TIMEOUT(reader.rates(t - 1, t), (Rates { { 9, 10 } }), 5000);
@@ -202,7 +204,8 @@ private slots:
     void stopEndsAToolThatIgnoresTerminate()
     {
         CountingLauncher launcher(300);
-        ProcessNetworkReader reader(launcher, m_clock, fakeTool("trap '' TERM; printf ',\\n'; exec sleep 30"));
+        ProcessNetworkReader reader(
+            launcher, m_clock, fakeTool("trap '' TERM; printf ',bytes_in,bytes_out,\\n'; exec sleep 30"));
         reader.start();
         QTRY_VERIFY_WITH_TIMEOUT(launcher.lastPid() > 0, 5000);
         const qint64 pid = launcher.lastPid();
@@ -311,6 +314,42 @@ private slots:
             return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
         };
         QTRY_VERIFY_WITH_TIMEOUT(ended(), 4000);
+    }
+
+    // Started without a standard descriptor, the tool fills it with the
+    // null device before it opens anything; with nobody to read its output
+    // it ends at once instead of reporting into the void for ever.
+    void ourToolNeedsSomeoneReadingItsOutput_data()
+    {
+        QTest::addColumn<QString>("redirections");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("standard output closed") << ">&-" << false;
+        QTest::newRow("all three closed") << "<&- >&- 2>&-" << false;
+        QTest::newRow("output into the null device") << ">/dev/null" << false;
+        QTest::newRow("input closed, output a pipe") << "<&-" << true;
+    }
+    void ourToolNeedsSomeoneReadingItsOutput()
+    {
+        QFETCH(QString, redirections);
+        QFETCH(bool, runs);
+        QProcess tool;
+        tool.start(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + redirections,
+                QStringLiteral(VELMORA_NETRATES_TOOL) });
+        QVERIFY(tool.waitForStarted());
+        if (!runs) {
+            const bool ended = tool.waitForFinished(5000);
+            if (!ended)
+                tool.kill();
+            QVERIFY(ended);
+            QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+            QVERIFY(tool.exitCode() != 0);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(tool.canReadLine(), 5000);
+        QCOMPARE(tool.readLine(), QByteArray(",bytes_in,bytes_out,\n"));
+        tool.kill();
+        tool.waitForFinished();
     }
 
     void prefersOurOwnToolWhereItIsInstalled()

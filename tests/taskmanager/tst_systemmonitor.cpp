@@ -121,7 +121,7 @@ private slots:
         monitor->setProcessesVisible(false);
         QVERIFY(monitor->sample().processes.isEmpty());
         m_reader->waitForIdle();
-        QVERIFY(!m_terminals.write(",\n"));
+        QVERIFY(!m_terminals.write(",bytes_in,bytes_out,\n"));
     }
 
     void hiddenTheMainThreadSleepsAndOpeningTakesEveryResult()
@@ -242,7 +242,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !monitor->isMeasuring(); }, 5000));
         m_reader->waitForIdle();
         // The tool reports the second before the first measurement only now.
-        QVERIFY(m_terminals.write(",\n,\nbrowser.10,600,400,\n,\n"));
+        QVERIFY(m_terminals.write(
+            ",bytes_in,bytes_out,\n,bytes_in,bytes_out,\nbrowser.10,600,400,\n,bytes_in,bytes_out,\n"));
         m_reader->waitForIdle();
         QVERIFY(monitor->history().first().top.network.isEmpty());
 

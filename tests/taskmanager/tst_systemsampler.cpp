@@ -305,16 +305,17 @@ private slots:
 
         // One committed block in the second after the first measurement. Two
         // of its processes ended before we listed them: they keep the tool's
-        // name, or a made-up one when it gave none. A name with a line break
-        // in it is not a row at all.
+        // name, or a made-up one when it gave none; a control character in
+        // a name is shown for what it is.
         m_clock.advance(1000);
-        QVERIFY(m_terminals.write(",\n,\nbrowser.10,600,400,\nupdater.999,3000,0,\n.55,50,0,\n"
-                                  "evil\rname.77,9000,0,\n,\n"));
+        QVERIFY(m_terminals.write(
+            ",bytes_in,bytes_out,\n,bytes_in,bytes_out,\nbrowser.10,600,400,\nupdater.999,3000,0,\n.55,50,0,\n"
+            "evil\rname.77,9000,0,\n,bytes_in,bytes_out,\n"));
         m_reader->waitForIdle();
         const SystemSample second = m_sampler->sample(true);
         QCOMPARE(second.top.network,
-            (QList { AppUsage { "updater", {}, {}, 3000 }, AppUsage { "browser", {}, {}, 1000 },
-                AppUsage { "Process 55", {}, {}, 50 } }));
+            (QList { AppUsage { QStringLiteral("evil\ufffdname"), {}, {}, 9000 }, AppUsage { "updater", {}, {}, 3000 },
+                AppUsage { "browser", {}, {}, 1000 } }));
         QVERIFY(second.processNetworkAvailable);
         // The first window is handed back, read again, under its own timestamp.
         QVERIFY(second.revisedNetwork);
@@ -324,7 +325,7 @@ private slots:
         // Hiding processes ends the tool.
         m_sampler->sample(false);
         m_reader->waitForIdle();
-        QVERIFY(!m_terminals.write(",\n"));
+        QVERIFY(!m_terminals.write(",bytes_in,bytes_out,\n"));
     }
 
     void networkUnavailableWhenTheToolCannotStart()

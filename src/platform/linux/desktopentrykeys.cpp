@@ -1,17 +1,17 @@
 #include "platform/linux/desktopentrykeys.h"
 
-#include <QFile>
+#include "platform/linux/boundedfile.h"
 
 namespace Velmora::Linux {
 
 std::optional<QHash<QString, QString>> readDesktopEntryKeys(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const BoundedFile file = BoundedFile::read(path, maxDesktopEntryBytes);
+    if (!file.isRead())
         return std::nullopt;
     QHash<QString, QString> keys;
     bool inMainGroup = false;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(file.bytes());
     for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();
         if (line.startsWith(u'[')) {

@@ -1,7 +1,8 @@
 #include "platform/linux/exitrelauncher.h"
 
+#include "platform/linux/childstart.h"
+
 #include <QFileInfo>
-#include <QProcess>
 
 namespace Velmora {
 
@@ -25,7 +26,7 @@ bool ExitRelauncher::relaunchWhenExited(qint64 processIdentifier, const QString 
     QStringList shellArguments { QStringLiteral("-c"), script, QStringLiteral("velmora-relaunch"),
         QString::number(processIdentifier), program };
     shellArguments += arguments;
-    return QProcess::startDetached(m_shell, shellArguments);
+    return Linux::ChildStart::startDetached(m_shell, shellArguments);
 }
 
 } // namespace Velmora

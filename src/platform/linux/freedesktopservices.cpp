@@ -1,5 +1,7 @@
 #include "platform/linux/freedesktopservices.h"
 
+#include "platform/linux/childstart.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
@@ -28,7 +30,14 @@ QDBusConnection &FreedesktopServices::bus()
 
 bool FreedesktopServices::openUrl(const QUrl &url)
 {
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid())
+        return false;
+    // The desktop's own opener, started by us so the browser or file
+    // manager it starts gets the limits we were started with; Qt's way is
+    // left for a desktop without one.
+    if (ChildStart::startDetached(QStringLiteral("xdg-open"), { url.toString(QUrl::FullyEncoded) }))
+        return true;
+    return QDesktopServices::openUrl(url);
 }
 
 void FreedesktopServices::showItems(const QList<QUrl> &files, QObject *context, ShowCompletion completion)

@@ -1,5 +1,7 @@
 #include "platform/linux/jsonfileuserdefaults.h"
 
+#include "platform/linux/boundedfile.h"
+#include "platform/linux/durablefile.h"
 #include "platform/linux/jsonobjecttext.h"
 
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Velmora::Linux {
@@ -21,6 +22,18 @@ const QString settingsFolder = QStringLiteral("velmora");
 const QString settingsFileName = QStringLiteral("settings.json");
 const QString unreadableSuffix = QStringLiteral(".unreadable");
 const QString repeatedKeysSuffix = QStringLiteral(".repeated-keys");
+
+QString cannotSave(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("Velmora can't save its settings in %1: %2").arg(folder, reason);
+}
+
+QString cannotRead(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("Velmora can't read its settings in %1: %2. Every setting has its default, and the file "
+                          "is left as it is, so changes made now are not kept.")
+        .arg(folder, reason);
+}
 
 // A member as the product reads it: a supported type where the text says so
 // unambiguously, otherwise the JSON value itself, which no typed reader
@@ -82,12 +95,18 @@ QString JsonFileUserDefaults::defaultFilePath()
 
 void JsonFileUserDefaults::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
+    const BoundedFile file = BoundedFile::read(m_filePath, maxFileBytes);
+    if (file.outcome() == BoundedFile::Outcome::Missing)
         return;
-    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    QString error = file.isOpen() ? QString() : file.errorString();
-    const std::optional<JsonObjectText> object = error.isEmpty() ? JsonObjectText::parse(text, &error) : std::nullopt;
+    // A file that could not be read may hold every setting the person made:
+    // it is never written over nor moved, so nothing of it is lost.
+    if (!file.isRead()) {
+        m_unreadable = true;
+        report(cannotRead(folder(), file.reason()));
+        return;
+    }
+    QString error;
+    const std::optional<JsonObjectText> object = JsonObjectText::parse(file.bytes(), &error);
     if (!object) {
         qCWarning(lcSettings).noquote()
             << QStringLiteral("The settings file %1 cannot be read (%2). Every setting has its default, and the file "
@@ -167,16 +186,23 @@ QByteArray JsonFileUserDefaults::documentText(const QMap<QString, QVariant> &val
 
 bool JsonFileUserDefaults::save(const QMap<QString, QVariant> &values)
 {
-    if (!m_setAsideSuffix.isEmpty() && !setFileAside())
+    if (m_unreadable)
         return false;
-    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
+    if (const std::optional<QString> failure = DurableFile::makeFolder(folder())) {
+        report(cannotSave(folder(), *failure));
         return false;
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    }
+    if (!m_setAsideSuffix.isEmpty()) {
+        if (const std::optional<QString> failure = setFileAside()) {
+            report(cannotSave(folder(), *failure));
+            return false;
+        }
+    }
+    if (const std::optional<QString> failure = DurableFile::replace(m_filePath, documentText(values))) {
+        report(cannotSave(folder(), *failure));
         return false;
-    const QByteArray text = documentText(values);
-    if (file.write(text) != text.size() || !file.commit())
-        return false;
+    }
+    report(std::nullopt);
     m_values = values;
     for (auto it = m_verbatim.begin(); it != m_verbatim.end();) {
         if (m_values.value(it.key()).typeId() == qMetaTypeId<QJsonValue>())
@@ -187,11 +213,23 @@ bool JsonFileUserDefaults::save(const QMap<QString, QVariant> &values)
     return true;
 }
 
-bool JsonFileUserDefaults::setFileAside()
+QString JsonFileUserDefaults::folder() const
+{
+    return QFileInfo(m_filePath).absolutePath();
+}
+
+void JsonFileUserDefaults::report(const std::optional<QString> &problem)
+{
+    // Once per problem: a full disk fails every save until it has room.
+    if (setProblem(problem) && problem)
+        qCWarning(lcSettings).noquote() << *problem;
+}
+
+std::optional<QString> JsonFileUserDefaults::setFileAside()
 {
     if (!QFile::exists(m_filePath)) {
         m_setAsideSuffix.clear();
-        return true;
+        return std::nullopt;
     }
     // A file that is read as it is (only repeated keys) stays where it is
     // until the new one replaces it; a copy is kept. QFile::rename and
@@ -202,15 +240,15 @@ bool JsonFileUserDefaults::setFileAside()
             + (attempt == 1 ? QString() : QLatin1Char('.') + QString::number(attempt));
         if (QFile::exists(candidate))
             continue;
-        const bool keptAside = m_setAsideSuffix == unreadableSuffix ? QFile::rename(m_filePath, candidate)
-                                                                    : QFile::copy(m_filePath, candidate);
+        QFile file(m_filePath);
+        const bool keptAside = m_setAsideSuffix == unreadableSuffix ? file.rename(candidate) : file.copy(candidate);
         if (!keptAside)
-            return false;
+            return file.errorString();
         m_setAsidePath = candidate;
         m_setAsideSuffix.clear();
-        return true;
+        return std::nullopt;
     }
-    return false;
+    return QStringLiteral("There is no free name to keep the old settings file under.");
 }
 
 } // namespace Velmora::Linux

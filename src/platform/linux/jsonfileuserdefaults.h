@@ -19,9 +19,14 @@ namespace Velmora::Linux {
 // it is renamed aside (never overwritten, never deleted) so a hand-edited or
 // damaged file can still be recovered. A file that names a key twice reads
 // with the last of its values, and is copied aside before the first write,
-// which keeps only that one. Every write replaces the file atomically: a
-// crash mid-write leaves the previous file intact. Why a file is set aside is
-// logged.
+// which keeps only that one. Why a file is set aside is logged.
+//
+// A file that cannot be read at all (no permission, an input/output error,
+// too many open files, a folder in its place, or over maxFileBytes) is left
+// exactly as it is: every setting has its default and nothing is saved for
+// the rest of the run. Every write replaces the file only once the whole new
+// text is on the disk, so a full disk or a crash leaves the previous file.
+// Both problems are logged once and told through problem().
 //
 // Members of the file that the product does not write itself (null, nested
 // objects, lists of numbers) read as values of no supported type and are
@@ -29,6 +34,9 @@ namespace Velmora::Linux {
 class JsonFileUserDefaults final : public UserDefaults
 {
 public:
+    // Settings are a few kilobytes: anything this large is not ours to load.
+    static constexpr qint64 maxFileBytes = 1024 * 1024;
+
     explicit JsonFileUserDefaults(const QString &filePath);
 
     // "$XDG_CONFIG_HOME/velmora/settings.json", or under ~/.config without it.
@@ -49,7 +57,10 @@ private:
     void load();
     QByteArray documentText(const QMap<QString, QVariant> &values) const;
     bool save(const QMap<QString, QVariant> &values);
-    bool setFileAside();
+    // Why the file could not be kept aside; nothing when it was.
+    std::optional<QString> setFileAside();
+    QString folder() const;
+    void report(const std::optional<QString> &problem);
 
     QString m_filePath;
     QString m_setAsidePath;
@@ -58,6 +69,8 @@ private:
     QHash<QString, QByteArray> m_verbatim;
     // Non-empty while the file must be set aside before the next write.
     QString m_setAsideSuffix;
+    // The file is there but could not be read: it is never written.
+    bool m_unreadable = false;
 };
 
 } // namespace Velmora::Linux

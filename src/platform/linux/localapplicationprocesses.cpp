@@ -1,5 +1,7 @@
 #include "platform/linux/localapplicationprocesses.h"
 
+#include "platform/linux/childstart.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +59,7 @@ ApplicationProcesses::RunResult LocalApplicationProcesses::runWithin(const QStri
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+    ChildStart::prepare(process);
     process.start(program, arguments);
     if (!process.waitForStarted(timeoutMs))
         return RunResult::FailedToStart;
@@ -72,12 +75,12 @@ ApplicationProcesses::RunResult LocalApplicationProcesses::runWithin(const QStri
 
 bool LocalApplicationProcesses::startDetached(const QString &program, const QStringList &arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    return ChildStart::startDetached(program, arguments);
 }
 
 bool LocalApplicationProcesses::openApplication(const QString &path)
 {
-    return QProcess::startDetached(path, {});
+    return ChildStart::startDetached(path, {});
 }
 
 void LocalApplicationProcesses::activateIgnoringOtherApps()

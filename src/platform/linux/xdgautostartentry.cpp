@@ -1,10 +1,11 @@
 #include "platform/linux/xdgautostartentry.h"
 
+#include "platform/linux/boundedfile.h"
 #include "platform/linux/desktopentrykeys.h"
+#include "platform/linux/durablefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace Velmora::Linux {
@@ -111,15 +112,18 @@ LoginItemService::Status XdgAutostartEntry::status() const
 
 std::optional<QString> XdgAutostartEntry::registerItem()
 {
-    if (!QDir().mkpath(m_folder))
+    if (DurableFile::makeFolder(m_folder))
         return QStringLiteral("The folder \u201c%1\u201d could not be created.").arg(m_folder);
-    // Written whole or not at all: a desktop never reads half an entry.
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("\u201c%1\u201d could not be written: %2").arg(entryPath(), file.errorString());
-    const QByteArray text = entryText().toUtf8();
-    if (file.write(text) != text.size() || !file.commit())
-        return QStringLiteral("\u201c%1\u201d could not be written: %2").arg(entryPath(), file.errorString());
+    // An entry of ours that cannot be read may be something the person
+    // made of it: it is left as it is.
+    const BoundedFile existing = BoundedFile::read(entryPath(), maxDesktopEntryBytes);
+    if (existing.outcome() == BoundedFile::Outcome::Unreadable)
+        return QStringLiteral("\u201c%1\u201d can\u2019t be read, so Velmora leaves it as it is: %2")
+            .arg(entryPath(), existing.reason());
+    // Written whole or not at all: a desktop never reads half an entry, and
+    // a full disk leaves the entry that was there.
+    if (const std::optional<QString> failure = DurableFile::replace(entryPath(), entryText().toUtf8()))
+        return QStringLiteral("\u201c%1\u201d could not be written: %2").arg(entryPath(), *failure);
     return std::nullopt;
 }
 

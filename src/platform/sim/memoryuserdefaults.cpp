@@ -4,6 +4,15 @@
 
 namespace Velmora::Sim {
 
+const QString MemoryUserDefaults::writeProblem
+    = QStringLiteral("Velmora can't save its settings in memory: No space left on device");
+
+bool MemoryUserDefaults::write()
+{
+    setProblem(m_failsWrites ? std::optional(writeProblem) : std::nullopt);
+    return !m_failsWrites;
+}
+
 QVariant MemoryUserDefaults::value(const QString &key) const
 {
     return m_values.value(key);
@@ -12,7 +21,7 @@ QVariant MemoryUserDefaults::value(const QString &key) const
 bool MemoryUserDefaults::setValue(const QString &key, const QVariant &value)
 {
     const std::optional<QVariant> stored = storedForm(value);
-    if (!stored || m_failsWrites)
+    if (!stored || !write())
         return false;
     m_values.insert(key, *stored);
     m_writtenKeys.append(key);
@@ -21,7 +30,7 @@ bool MemoryUserDefaults::setValue(const QString &key, const QVariant &value)
 
 bool MemoryUserDefaults::removeValue(const QString &key)
 {
-    if (m_failsWrites)
+    if (!write())
         return false;
     m_values.remove(key);
     m_writtenKeys.append(key);

@@ -18,12 +18,16 @@ public:
     bool removeValue(const QString &key) override;
     QStringList keys() const override;
 
-    // Makes every later write fail (and change nothing), as a full disk would.
+    // Makes every later write fail (and change nothing), as a full disk
+    // would; a failed write reports the problem a full disk would.
     void setFailsWrites(bool fails) { m_failsWrites = fails; }
+    static const QString writeProblem;
     // Every key written or removed, in order, for tests that check what was saved.
     const QStringList &writtenKeys() const { return m_writtenKeys; }
 
 private:
+    bool write();
+
     QHash<QString, QVariant> m_values;
     QStringList m_writtenKeys;
     bool m_failsWrites = false;

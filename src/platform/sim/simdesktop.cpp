@@ -1,5 +1,7 @@
 #include "platform/sim/simdesktop.h"
 
+#include "platform/waitbudget.h"
+
 #include "platform/sim/virtualclock.h"
 
 namespace Velmora::Sim {
@@ -136,6 +138,11 @@ void SimDesktop::setBusyFor(qint32 pid, qint64 ms)
 {
     const qint64 until = m_clock.monotonicMs() + ms;
     updateProcess(pid, [until](SimProcess &p) { p.busyUntilMs = until; });
+}
+
+void SimDesktop::setAnswerDelay(qint32 pid, qint64 ms)
+{
+    updateProcess(pid, [ms](SimProcess &p) { p.answerDelayMs = std::max<qint64>(0, ms); });
 }
 
 qint64 SimDesktop::busyRemainingMs(qint32 pid) const
@@ -559,6 +566,8 @@ void SimDesktop::later(qint64 delayMs, std::function<void()> job, QObject *conte
 
 bool SimDesktop::waitForAnswer(qint32 pid, qint64 timeoutMs)
 {
+    // The caller's budget may leave less than its time-out.
+    timeoutMs = WaitBudget::limit(timeoutMs);
     const SimLifecycle::Answer answer
         = withLock([&](const SimDesktopParts &d) { return d.lifecycle.answer(pid, timeoutMs); });
     // Never wait with the world locked: other threads go on meanwhile.

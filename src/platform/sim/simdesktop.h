@@ -135,7 +135,10 @@ public:
 
     void setHung(qint32 pid, bool hung);
     void setBusyFor(qint32 pid, qint64 ms);
-    // How much longer the process stays busy; 0 when it is free, hung or gone.
+    // Every later call takes the process `ms` to answer.
+    void setAnswerDelay(qint32 pid, qint64 ms);
+    // How long until the process answers a call made now; 0 when it answers
+    // at once, is hung or gone.
     qint64 busyRemainingMs(qint32 pid) const;
 
     // The Space every display shows unless it shows a full-screen Space.

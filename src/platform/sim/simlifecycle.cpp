@@ -357,7 +357,8 @@ SimLifecycle::Answer SimLifecycle::answer(qint32 pid, qint64 timeoutMs) const
         return {};
     if (p->hung)
         return {timeoutMs, false};
-    const qint64 remaining = p->busyUntilMs - m_parts.host.clock().monotonicMs();
+    const qint64 remaining
+        = std::max<qint64>(0, p->busyUntilMs - m_parts.host.clock().monotonicMs()) + p->answerDelayMs;
     if (remaining <= 0)
         return {};
     return remaining < timeoutMs ? Answer{remaining, true} : Answer{timeoutMs, false};
@@ -368,7 +369,7 @@ qint64 SimLifecycle::busyRemainingMs(qint32 pid) const
     const SimProcess *p = m_parts.world.process(pid);
     if (!p || p->hung)
         return 0;
-    return std::max<qint64>(0, p->busyUntilMs - m_parts.host.clock().monotonicMs());
+    return std::max<qint64>(0, p->busyUntilMs - m_parts.host.clock().monotonicMs()) + p->answerDelayMs;
 }
 
 bool SimLifecycle::handleKeyOfFrontmost(const KeyEvent &event)

@@ -27,6 +27,9 @@ struct SimProcess {
     // Busy until this monotonic time (an animation, a modal loop): calls wait
     // until then, or fail after the time-out when that comes first.
     qint64 busyUntilMs = 0;
+    // A slow application: every call takes it this long to answer, on top
+    // of any time it is busy.
+    qint64 answerDelayMs = 0;
     // How long the application takes to minimize and to close a window.
     qint64 minimizeDurationMs = 250;
     qint64 closeDurationMs = 100;

@@ -3,6 +3,7 @@
 #include "platform/workspace.h"
 #include "taskmanager/model/processbrowsersearch.h"
 #include "taskmanager/model/taskmanagerviewtexts.h"
+#include "taskmanager/sampling/processdisplayname.h"
 #include "taskmanager/sampling/processmetadataresolver.h"
 #include "taskmanager/sampling/systemmonitor.h"
 #include "taskmanager/sampling/taskmanagertexts.h"
@@ -101,7 +102,7 @@ void ProcessActionsViewModel::showInFinder(const ManagedProcess &process)
                 const QString shown = *path;
                 m_env.workspace->revealFiles({ shown }, this, [this, shown](bool revealed) {
                     if (!revealed)
-                        setFinderError(fileManagerUnavailable(shown));
+                        setFinderError(fileManagerUnavailable(ProcessDisplayName::of(shown)));
                 });
             },
             Qt::QueuedConnection);
@@ -194,7 +195,8 @@ QString ProcessActionsViewModel::footerTitle(const ManagedProcess &process) cons
 
 QString ProcessActionsViewModel::footerPath() const
 {
-    return m_selectedExecutablePath.value_or(executableUnavailable);
+    // A folder on the way may be named as deceptively as a process.
+    return m_selectedExecutablePath ? ProcessDisplayName::of(*m_selectedExecutablePath) : executableUnavailable;
 }
 
 } // namespace Velmora

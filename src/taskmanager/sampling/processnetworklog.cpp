@@ -1,5 +1,7 @@
 #include "taskmanager/sampling/processnetworklog.h"
 
+#include "taskmanager/sampling/processdisplayname.h"
+
 #include <QLoggingCategory>
 
 #include <charconv>
@@ -36,17 +38,6 @@ std::optional<double> parseBytes(QStringView text)
     if (!ok || !std::isfinite(value) || value < 0)
         return std::nullopt;
     return value;
-}
-
-// A name with a line break or other control character in it could be
-// spelling out rows of its own; such a row is not to be trusted.
-bool hasControlCharacters(QStringView text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -113,7 +104,9 @@ void ProcessNetworkLog::logDroppedLine()
 
 void ProcessNetworkLog::parse(const QString &line, double now)
 {
-    if (line.startsWith(QLatin1Char(','))) {
+    // Only the header itself: a process may name itself ",x", which starts
+    // its row with a comma, and must not hide its traffic that way.
+    if (line == QLatin1String(headerLine)) {
         publish();
         ++m_blockCount;
         m_pendingEnd = now;
@@ -134,9 +127,11 @@ void ProcessNetworkLog::parse(const QString &line, double now)
     if (dot < 0)
         return;
     const auto pid = parsePid(QStringView(identifier).mid(dot + 1));
-    const QString name = identifier.left(dot);
-    if (!pid || hasControlCharacters(name))
+    if (!pid)
         return;
+    // Rows are read from their end, so nothing in a name can move the pid
+    // or the counts; what could change how the name reads is made visible.
+    const QString name = ProcessDisplayName::of(identifier.left(dot));
     double &pending = m_pending[*pid];
     pending = saturatingSum(saturatingSum(pending, *received), *sent);
     m_pendingNames[*pid] = name;

@@ -11,8 +11,8 @@
 namespace Velmora {
 
 // The per-process network tool's output turned into one-second blocks of
-// bytes per process. The tool writes a header line (starting with ",") once a
-// second, then one line per process: "name.pid,bytes in,bytes out,".
+// bytes per process. The tool writes a header line (",bytes_in,bytes_out,")
+// once a second, then one line per process: "name.pid,bytes in,bytes out,".
 //
 // Safe to use from several threads; times are system uptime in seconds.
 class ProcessNetworkLog
@@ -26,6 +26,8 @@ public:
     // The tool's lines are a name and two numbers; a longer line is dropped
     // (and logged) rather than kept growing until a line end arrives.
     static constexpr qsizetype maxLineBytes = 64 * 1024;
+    // The line that starts each second's report, exactly.
+    static constexpr const char *headerLine = ",bytes_in,bytes_out,";
 
     // A new run of the tool: its first block is incomplete and is dropped,
     // as is anything left of the previous run that was not yet committed.

@@ -1,6 +1,7 @@
 #include "taskmanager/sampling/systemsampler.h"
 
 #include "platform/clock.h"
+#include "taskmanager/sampling/processdisplayname.h"
 #include "taskmanager/sampling/processmetadataresolver.h"
 #include "taskmanager/sampling/processnetworkreader.h"
 #include "taskmanager/sampling/taskmanagertexts.h"
@@ -167,7 +168,9 @@ void SystemSampler::measureProcesses(SystemSample &sample, std::optional<double>
         if (!stats)
             continue;
         const quint64 started = stats->identity.started;
-        const QString name = stats->name.isEmpty() ? TaskManagerText::unnamedProcess(pid) : stats->name;
+        // Everything the Task Manager shows of a process's name starts here.
+        const QString name
+            = stats->name.isEmpty() ? TaskManagerText::unnamedProcess(pid) : ProcessDisplayName::of(stats->name);
 
         auto found = m_tracked.find(pid);
         if (found == m_tracked.end())
@@ -218,7 +221,7 @@ SystemSampler::Identity SystemSampler::resolveIdentity(qint32 pid, quint64 start
     if (identity.executable) {
         if (const auto bundle = ProcessMetadataResolver::applicationURL(*identity.executable)) {
             const QString path = bundle->toLocalFile();
-            identity.app = AppIdentity { path, QFileInfo(path).completeBaseName() };
+            identity.app = AppIdentity { path, ProcessDisplayName::of(QFileInfo(path).completeBaseName()) };
         }
     }
     return identity;
@@ -246,8 +249,8 @@ QList<AppUsage> SystemSampler::networkTop(double from, double to)
             continue;
         }
         // A process that ended between the tool's report and our listing
-        // still used the network. The tool's name for it has already passed
-        // the log's control-character check, so it cannot forge rows.
+        // still used the network. The log has made the tool's name for it
+        // fit to show.
         QString name = m_network->name(it.key()).value_or(QString());
         if (name.isEmpty())
             name = TaskManagerText::unnamedProcess(it.key());
