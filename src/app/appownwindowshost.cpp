@@ -1,6 +1,7 @@
 #include "app/appownwindowshost.h"
 
 #include "app/appsettingswindowhost.h"
+#include "app/endapplication.h"
 #include "app/ownwindowmirror.h"
 #include "services/velmoraownwindows.h"
 #include "taskmanager/taskmanagerwindow.h"
@@ -205,7 +206,7 @@ void AppOwnWindowsHost::beep()
 
 void AppOwnWindowsHost::terminate()
 {
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    endApplication();
 }
 
 } // namespace Velmora
