@@ -137,9 +137,11 @@ Application::Application(SingleInstance *instance, QObject *parent)
           .bundleIdentifier = ownBundleIdentifier,
           .home = QDir::homePath(),
       }))
+    // At login Velmora starts inside the person's desktop session: in a
+    // window of its own, even before the session's window manager is up.
     , m_loginItem(std::make_unique<Linux::XdgAutostartEntry>(Linux::XdgAutostartEntry::autostartFolder(),
           ownBundleIdentifier + QStringLiteral(".desktop"), QStringLiteral("Velmora"),
-          QCoreApplication::applicationFilePath()))
+          QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--nested")}))
     , m_launchAtLogin(std::make_unique<LaunchAtLogin>(*m_loginItem))
     // No update framework exists on this platform: the updater stays
     // unstarted, so nothing offers to check for updates.
