@@ -6,6 +6,7 @@
 #include "app/releasebuild.h"
 #include "app/appupdater.h"
 #include "app/instancerelauncher.h"
+#include "app/quitshortcut.h"
 #include "app/singleinstance.h"
 #include "app/launchatlogin.h"
 #include "app/appownwindowshost.h"
@@ -265,6 +266,7 @@ Application::Application(SingleInstance *instance, QObject *parent)
         .tooltip = [tooltip = m_tooltip.get()] { return static_cast<TaskbarTooltip *>(tooltip); },
         .barContent = barContent(),
     });
+    m_quitShortcut = std::make_unique<QuitShortcut>([this] { m_delegate->quitFromStatusMenu(); });
     if (instance)
         connect(instance, &SingleInstance::reopenRequested, this, &Application::reopen);
 }

@@ -52,6 +52,7 @@ class DockPosition;
 class OnboardingWindowController;
 class ExitRelauncher;
 class InstanceRelauncher;
+class QuitShortcut;
 class SingleInstance;
 class ServiceWindowGuard;
 class SiblingRaiseGuard;
@@ -207,6 +208,7 @@ private:
     std::unique_ptr<AppSections> m_appSections;
     // Last: the panels go first, while the store they show is still there.
     std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<QuitShortcut> m_quitShortcut;
 };
 
 } // namespace Velmora
