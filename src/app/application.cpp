@@ -253,6 +253,7 @@ Application::Application(SingleInstance *instance, QObject *parent)
             const auto &controllers = m_delegate->taskbarControllers();
             return controllers.empty() ? nullptr : controllers.begin()->second->window();
         },
+        .activateApplication = [application = &sim.ownApplication] { application->activateIgnoringOtherApps(); },
     });
     m_screenFollower = std::make_unique<Sim::SimScreenFollower>(sim.desktop);
 

@@ -185,8 +185,9 @@ void AppOwnWindowsHost::show(quint32 number)
 
 void AppOwnWindowsHost::activate()
 {
-    if (QWidget *window = QApplication::activeWindow())
-        window->activateWindow();
+    // The window the store shows next is made key by show().
+    if (m_env.activateApplication)
+        m_env.activateApplication();
 }
 
 void AppOwnWindowsHost::makeTaskbarPanelKey()
