@@ -193,7 +193,9 @@ void NestedDesktop::waitForLastVelmora()
     if (m_finished || m_lockWaiter.state() != QProcess::NotRunning)
         return;
     // A restart hands the lock on before the old instance ends: it comes
-    // free only once no Velmora is left on the nested display.
+    // free only once no Velmora is left on the nested display. Ctrl+C in the
+    // terminal reaches that Velmora, not the wait for it.
+    startInOwnSession(m_lockWaiter);
     m_lockWaiter.start(QStringLiteral("flock"), { innerLockPath(), QStringLiteral("true") });
     if (!m_lockWaiter.waitForStarted())
         shutDown();
