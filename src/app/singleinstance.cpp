@@ -187,8 +187,10 @@ bool SingleInstance::tryLock()
 void SingleInstance::writeHolder()
 {
     const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-    if (::ftruncate(m_fd, 0) == 0) [[maybe_unused]]
-        const ssize_t written = ::pwrite(m_fd, pid.constData(), size_t(pid.size()), 0);
+    if (::ftruncate(m_fd, 0) != 0)
+        return;
+    // A dozen bytes to a file of its own: they go in whole.
+    [[maybe_unused]] const ssize_t written = ::pwrite(m_fd, pid.constData(), size_t(pid.size()), 0);
 }
 
 SingleInstance::Reopen SingleInstance::reopenRunning(int timeoutMs)
