@@ -1,14 +1,15 @@
 #include "app/appdelegate.h"
 
+#include "app/endapplication.h"
 #include "app/startupsteps.h"
 #include "app/taskbarpanel.h"
 #include "platform/clock.h"
 #include "platform/displays.h"
 #include "platform/workspace.h"
+#include "store/ownwindows.h"
 #include "store/taskbarstore.h"
 #include "store/taskbartooltip.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QMessageBox>
 
@@ -27,8 +28,11 @@ AppDelegate::~AppDelegate() = default;
 
 TaskbarStore &AppDelegate::store()
 {
-    if (!m_store)
+    if (!m_store) {
         m_store = &m_env.steps.createStore();
+        // From the status menu or a permission row alike.
+        connect(&m_store->ownWindows(), &OwnWindows::relaunchFailed, this, &AppDelegate::reportRestartFailure);
+    }
     return *m_store;
 }
 
@@ -83,8 +87,11 @@ void AppDelegate::showSettingsFromStatusMenu()
 
 void AppDelegate::restartFromStatusMenu()
 {
-    if (store().ownWindows().relaunchApp())
-        return;
+    store().ownWindows().relaunchApp();
+}
+
+void AppDelegate::reportRestartFailure()
+{
     if (m_env.reportRestartFailure) {
         m_env.reportRestartFailure();
         return;
@@ -103,7 +110,7 @@ void AppDelegate::quitFromStatusMenu()
     if (m_env.terminate)
         m_env.terminate();
     else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        endApplication();
 }
 
 void AppDelegate::synchronizeTaskbars()

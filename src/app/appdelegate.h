@@ -72,9 +72,9 @@ public:
     // The status menu's commands.
     void showOnboardingFromStatusMenu();
     void showSettingsFromStatusMenu();
-    // Starts a new instance and ends this one (the store saves the settings
-    // first); when no new instance can be started this one keeps running and
-    // says so.
+    // Starts a new instance and ends this one once it has started (the
+    // store saves the settings first); when no new instance can be started
+    // this one keeps running and says so.
     void restartFromStatusMenu();
     // Saves the settings, then ends the application.
     void quitFromStatusMenu();
@@ -104,6 +104,7 @@ public:
     const std::optional<RunningApplication> &previousFrontmostApp() const { return m_previousFrontmostApp; }
 
 private:
+    void reportRestartFailure();
     void observeFrontmostApp();
     void observeFullScreenDisplays();
     void frontmostApplicationChanged(const RunningApplication &application);

@@ -5,6 +5,9 @@
 #include "app/messageboxalerts.h"
 #include "app/releasebuild.h"
 #include "app/appupdater.h"
+#include "app/instancerelauncher.h"
+#include "app/quitshortcut.h"
+#include "app/singleinstance.h"
 #include "app/launchatlogin.h"
 #include "app/appownwindowshost.h"
 #include "app/taskbarpanel.h"
@@ -85,7 +88,7 @@ const QString ownBundleIdentifier = QStringLiteral("org.velmora.Velmora");
 
 } // namespace
 
-Application::Application(QObject *parent)
+Application::Application(SingleInstance *instance, QObject *parent)
     : QObject(parent)
     , m_clock(std::make_unique<Linux::SystemClock>())
     // On real time a call into a busy simulated application blocks its caller
@@ -125,9 +128,11 @@ Application::Application(QObject *parent)
           .bundleIdentifier = ownBundleIdentifier,
           .home = QDir::homePath(),
       }))
+    // At login Velmora starts inside the person's desktop session: in a
+    // window of its own, even before the session's window manager is up.
     , m_loginItem(std::make_unique<Linux::XdgAutostartEntry>(Linux::XdgAutostartEntry::autostartFolder(),
           ownBundleIdentifier + QStringLiteral(".desktop"), QStringLiteral("Velmora"),
-          QCoreApplication::applicationFilePath()))
+          QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--nested")}))
     , m_launchAtLogin(std::make_unique<LaunchAtLogin>(*m_loginItem))
     // No update framework exists on this platform: the updater stays
     // unstarted, so nothing offers to check for updates.
@@ -189,6 +194,8 @@ Application::Application(QObject *parent)
         *m_siblingRaiseGuard, *m_appExpose, sim.accessibility, sim.workspace, *m_previews);
     m_dockMinimizedWindows = std::make_unique<DockMinimizedWindows>(sim.accessibility, sim.workspace);
     m_relauncher = std::make_unique<ExitRelauncher>();
+    // The new instance takes this one's hold on the display over.
+    m_instanceRelauncher = std::make_unique<InstanceRelauncher>(instance, *m_relauncher, *m_clock);
     // An accessory application, but while onboarding is open.
     m_activationParking = std::make_unique<ActivationParking>(
         [application = &sim.ownApplication] { return application->activationPolicy(); });
@@ -236,6 +243,7 @@ Application::Application(QObject *parent)
             const auto &controllers = m_delegate->taskbarControllers();
             return controllers.empty() ? nullptr : controllers.begin()->second->window();
         },
+        .activateApplication = [application = &sim.ownApplication] { application->activateIgnoringOtherApps(); },
     });
     m_screenFollower = std::make_unique<Sim::SimScreenFollower>(sim.desktop);
 
@@ -249,6 +257,9 @@ Application::Application(QObject *parent)
         .tooltip = [tooltip = m_tooltip.get()] { return static_cast<TaskbarTooltip *>(tooltip); },
         .barContent = barContent(),
     });
+    m_quitShortcut = std::make_unique<QuitShortcut>([this] { m_delegate->quitFromStatusMenu(); });
+    if (instance)
+        connect(instance, &SingleInstance::reopenRequested, this, &Application::reopen);
 }
 
 Application::~Application() = default;
@@ -430,7 +441,7 @@ TaskbarStore &Application::createStore()
     environment.dockMinimizedWindows = m_dockMinimizedWindows.get();
     environment.fileIcons = m_fileIcons.get();
     environment.ownWindows = m_ownWindowsHost.get();
-    environment.relauncher = m_relauncher.get();
+    environment.relauncher = m_instanceRelauncher.get();
     environment.onboarding = this;
     environment.closeConfirmation = m_closeConfirmation.get();
     environment.dockPinnedBundleIdentifiers = [preferences = &sim.applicationPreferences] {
@@ -456,6 +467,17 @@ void Application::showOnboarding(TaskbarStore &store)
 bool Application::hasOnboardingWindow() const
 {
     return m_onboarding->window() != nullptr;
+}
+
+void Application::reopen()
+{
+    // Titled windows only: the bars and the drawn desktop are always there.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool hasVisibleWindows = std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
+        return window->isVisible() && window->windowType() == Qt::Window
+            && !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+    });
+    m_delegate->applicationShouldHandleReopen(hasVisibleWindows);
 }
 
 void Application::presentOnboarding()

@@ -51,6 +51,9 @@ class DockMinimizedWindows;
 class DockPosition;
 class OnboardingWindowController;
 class ExitRelauncher;
+class InstanceRelauncher;
+class QuitShortcut;
+class SingleInstance;
 class ServiceWindowGuard;
 class SiblingRaiseGuard;
 class WatchThreads;
@@ -81,7 +84,9 @@ class Application : public QObject, private StartupSteps, private OnboardingHost
 {
     Q_OBJECT
 public:
-    explicit Application(QObject *parent = nullptr);
+    // `instance` is this process's hold on its display, when it has one: a
+    // restart hands it on, and a later start's reopen arrives through it.
+    explicit Application(SingleInstance *instance = nullptr, QObject *parent = nullptr);
     ~Application() override;
 
     // Seeds the simulated desktop with the built-in scenario, has it follow
@@ -116,6 +121,9 @@ private:
 
     // OnboardingHost: the bar's setup button.
     void presentOnboarding() override;
+
+    // Velmora was opened again (a later start on this display).
+    void reopen();
 
     std::unique_ptr<Linux::SystemClock> m_clock;
     std::unique_ptr<Sim::SimPlatform> m_desktop;
@@ -169,6 +177,7 @@ private:
     std::unique_ptr<ServiceWindowGuard> m_windowGuard;
     std::unique_ptr<DockMinimizedWindows> m_dockMinimizedWindows;
     std::unique_ptr<ExitRelauncher> m_relauncher;
+    std::unique_ptr<InstanceRelauncher> m_instanceRelauncher;
     std::unique_ptr<ActivationParking> m_activationParking;
     // The simulated Dock's placement, which onboarding changes.
     std::unique_ptr<DockPosition> m_dockPosition;
@@ -197,6 +206,7 @@ private:
     std::unique_ptr<AppSections> m_appSections;
     // Last: the panels go first, while the store they show is still there.
     std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<QuitShortcut> m_quitShortcut;
 };
 
 } // namespace Velmora

@@ -1,6 +1,7 @@
 #include "app/appownwindowshost.h"
 
 #include "app/appsettingswindowhost.h"
+#include "app/endapplication.h"
 #include "app/ownwindowmirror.h"
 #include "services/velmoraownwindows.h"
 #include "taskmanager/taskmanagerwindow.h"
@@ -184,8 +185,9 @@ void AppOwnWindowsHost::show(quint32 number)
 
 void AppOwnWindowsHost::activate()
 {
-    if (QWidget *window = QApplication::activeWindow())
-        window->activateWindow();
+    // The window the store shows next is made key by show().
+    if (m_env.activateApplication)
+        m_env.activateApplication();
 }
 
 void AppOwnWindowsHost::makeTaskbarPanelKey()
@@ -205,7 +207,7 @@ void AppOwnWindowsHost::beep()
 
 void AppOwnWindowsHost::terminate()
 {
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    endApplication();
 }
 
 } // namespace Velmora

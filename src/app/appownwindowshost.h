@@ -32,6 +32,8 @@ public:
         std::function<TaskManagerWindowController *()> taskManager;
         // The first display's panel, when there is one.
         std::function<QWidget *()> firstTaskbarPanel;
+        // Makes this application the active one on the desktop.
+        std::function<void()> activateApplication = {};
     };
 
     explicit AppOwnWindowsHost(Environment environment, QObject *parent = nullptr);

@@ -2,7 +2,9 @@
 
 #include "store/settingswindowhost.h"
 
+#include <QMargins>
 #include <QObject>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -12,11 +14,17 @@ class QWidget;
 namespace Velmora {
 
 class Displays;
+class FrameExtentsWatcher;
 
 // The one owner of the settings window: creates it around the settings
 // page, answers for it (open means it exists and is visible or minimized)
 // and sizes it as the store asks. The window is kept when it is closed, so
 // showing it again finds the same window with its state.
+//
+// The window manager's frame around the window may become known only after
+// the window was placed, however late: the window is then placed again with
+// its content size kept, inside the area above the bar, and fitted to its
+// content once more.
 class AppSettingsWindowHost final : public QObject, public SettingsWindowHost
 {
     Q_OBJECT
@@ -29,6 +37,9 @@ public:
         // Fits the window to its content again (the store's fitting); run
         // once the window manager has framed a window that was fitted before.
         std::function<void()> refit = {};
+        // The frame the window manager draws around the window; by default
+        // what Qt reports.
+        std::function<QMargins(const QWidget &)> frameMargins = {};
     };
 
     static constexpr int initialContentWidth = 600;
@@ -51,19 +62,29 @@ public:
     std::optional<DisplayInfo> settingsWindowScreen() const override;
     void setSettingsWindowFrame(const QRectF &frame) override;
 
+    // The window manager changed the frame around the window.
+    void frameMarginsChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     double primaryHeight() const;
-    void applyFrame(const QRectF &frame);
+    QMargins frameMargins() const;
+    // Places the window's frame at `frame` (Qt's coordinates) around the
+    // frame as it is known now, and remembers what was placed.
+    void placeFrame(const QRect &frame);
+    void placeAgainIfFramedAnew();
 
     Environment m_env;
     std::unique_ptr<QWidget> m_window;
-    // The frame last asked for while the window was shown, until the window
-    // manager has framed the window: it is applied again if the window ended
-    // up elsewhere.
-    std::optional<QRectF> m_frameAwaitingDecoration;
+    std::unique_ptr<FrameExtentsWatcher> m_extents;
+    // What was last placed: the frame, the margins it was reckoned with and
+    // the content inside them.
+    QRect m_placedFrame;
+    QMargins m_placedMargins;
+    QSize m_placedContent;
+    bool m_placeAgainPending = false;
 };
 
 } // namespace Velmora

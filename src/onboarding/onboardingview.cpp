@@ -1,5 +1,6 @@
 #include "onboarding/onboardingview.h"
 
+#include "bar/thinscrollbar.h"
 #include "look/velmorapalette.h"
 #include "onboarding/dockpageview.h"
 #include "onboarding/donepage.h"
@@ -12,6 +13,8 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -27,6 +30,7 @@ OnboardingView::OnboardingView(OnboardingViewModel &model, Animator &animator, Q
     : QWidget(parent)
     , m_model(model)
     , m_animator(animator)
+    , m_scroller(new QScrollArea)
     , m_pageArea(new QWidget)
     , m_footer(new OnboardingFooterBar)
     , m_slide(new QVariantAnimation(this))
@@ -42,7 +46,17 @@ OnboardingView::OnboardingView(OnboardingViewModel &model, Animator &animator, Q
     layout->setSpacing(0);
     // The view keeps its own minimum: its window decides how to grow to it.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addWidget(m_pageArea, 1);
+    // The pages lie on an area at least as tall as the page with its padding;
+    // where the window has less room, the area scrolls.
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setWidget(m_pageArea);
+    m_scroller->viewport()->setAutoFillBackground(false);
+    makeThinScrollBar(*m_scroller->verticalScrollBar(), 10);
+    m_pageArea->setAutoFillBackground(false);
+    m_pageArea->installEventFilter(this);
+    layout->addWidget(m_scroller, 1);
     layout->addWidget(m_footer);
 
     m_slide->setDuration(slideMs);
@@ -162,6 +176,8 @@ void OnboardingView::showPage(OnboardingStep step, bool animated)
     m_page->installEventFilter(this);
     updatePages();
     m_page->show();
+    // A new page is read from its top.
+    m_scroller->verticalScrollBar()->setValue(0);
     if (animated && m_leaving) {
         m_progress = 0;
         placePages();
@@ -221,6 +237,14 @@ QRect OnboardingView::pageRect(QWidget *page, qreal offset) const
 
 void OnboardingView::placePages()
 {
+    // Tall enough for the tallest page on it (two while they slide).
+    const int width = m_scroller->viewport()->width() - pagePadding.left() - pagePadding.right();
+    int needed = 0;
+    for (QWidget *page : { m_page.data(), m_leaving.data() }) {
+        if (page)
+            needed = std::max(needed, pageHeight(page, width));
+    }
+    m_pageArea->setMinimumHeight(pagePadding.top() + needed + pagePadding.bottom());
     // Forward, the old page leaves to the leading edge and the new one comes
     // from the trailing edge; going back, the other way round.
     const qreal direction = m_slideBack ? -1 : 1;
@@ -266,6 +290,9 @@ bool OnboardingView::event(QEvent *event)
 
 bool OnboardingView::eventFilter(QObject *watched, QEvent *event)
 {
+    // The scroller sized the area anew (its scroll bar came or went).
+    if (watched == m_pageArea && event->type() == QEvent::Resize)
+        placePages();
     if (watched == m_page && event->type() == QEvent::LayoutRequest) {
         placePages();
         reportMinimumSize();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScrollArea;
 class QVariantAnimation;
 
 namespace Velmora {
@@ -24,7 +25,8 @@ class ScreenRecordingDetails;
 // while those are enabled.
 //
 // It tells its window the least size its content needs at the current
-// width, as pages change and text wraps differently.
+// width, as pages change and text wraps differently. A page taller than the
+// room its window has scrolls above the footer, which stays where it is.
 class OnboardingView : public QWidget
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     OnboardingViewModel &model() const { return m_model; }
     QWidget *page() const { return m_page; }
     OnboardingFooterBar *footer() const { return m_footer; }
+    // What the pages scroll in.
+    QScrollArea *pageScroller() const { return m_scroller; }
     // The pages that follow the model while shown (null when another page is up).
     DockPageView *dockPage() const;
     PermissionPage *permissionPage() const;
@@ -78,6 +82,7 @@ private:
 
     OnboardingViewModel &m_model;
     Animator &m_animator;
+    QScrollArea *m_scroller;
     QWidget *m_pageArea;
     OnboardingFooterBar *m_footer;
     QPointer<QWidget> m_page;

@@ -3,16 +3,19 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace Velmora {
 
 class Displays;
+class FrameExtentsWatcher;
 
 // The onboarding window: titled, closable and resizable, on the product's
 // dark background, movable by its background. It never lets its content be
 // cut off: when the content needs more room than the window has (a taller
 // page, text wrapping at a narrower width) the window grows to it, keeping
-// its top edge and staying on its screen above the bar.
+// its top edge and staying on its screen above the bar. A title bar that the
+// window manager adds late moves it back inside that area.
 //
 // Its own-window role tells the rest of the product it has a bar entry of
 // its own.
@@ -46,13 +49,25 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The window manager framed the window differently from when it was last placed.
+    void growIfFramedAnew();
+
     const Displays *m_displays;
+    FrameExtentsWatcher *m_extents;
+    // The frame around the content when the window was last placed.
+    QMargins m_decoration;
     Delegate m_delegate;
     bool m_closingWithoutAsking = false;
     QSize m_contentMinSize;
+    // Where a press on the background began, until it moves or ends.
+    std::optional<QPoint> m_pressedAt;
 };
 
 } // namespace Velmora

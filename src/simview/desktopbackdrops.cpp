@@ -38,9 +38,11 @@ void DesktopBackdrops::start()
         connect(m_statusItem, &Sim::SimStatusItem::changed, this, &DesktopBackdrops::scheduleRepaint);
     syncDisplays();
     // Keys typed before the first click go to the application in front, as
-    // on a desktop that has just come up.
+    // on a desktop that has just come up; when that is Velmora itself (its
+    // onboarding has just opened), its own window keeps them.
     const QList<DisplayInfo> displays = m_desktop.displays();
-    if (DesktopBackdrop *primary = displays.isEmpty() ? nullptr : backdrop(displays.first().displayId))
+    DesktopBackdrop *primary = displays.isEmpty() ? nullptr : backdrop(displays.first().displayId);
+    if (primary && m_desktop.frontmostPid() != m_desktop.selfPid())
         primary->activateWindow();
 }
 

@@ -1,6 +1,7 @@
 #include "startmenu/startmenustyle.h"
 
 #include "bar/barsymbols.h"
+#include "bar/thinscrollbar.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>
@@ -39,11 +40,8 @@ void makeTransparent(QAbstractScrollArea *area)
     area->setAutoFillBackground(false);
     area->setStyleSheet(QStringLiteral(
         "QAbstractScrollArea, QAbstractScrollArea > QWidget, QAbstractScrollArea > QWidget > QWidget"
-        " { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px 2px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 60); border-radius: 3px; min-height: 28px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        " { background: transparent; }"));
+    makeThinScrollBar(*area->verticalScrollBar(), 8);
 }
 
 } // namespace Velmora::StartMenuStyle

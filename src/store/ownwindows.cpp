@@ -122,24 +122,41 @@ void OwnWindows::fitSettingsWindowToContent()
         host.setSettingsWindowFrame(*grown);
 }
 
-bool OwnWindows::relaunchApp()
+void OwnWindows::relaunchApp()
 {
+    // One at a time: a second request while the new instance is starting
+    // would start a second one.
+    if (m_isRelaunching)
+        return;
     // The new instance reads the settings file at start: it must hold
     // everything this one knows before this one goes.
     emit aboutToRelaunch();
     const Services &env = m_services;
+    if (!env.relauncher) {
+        relaunchEnded(false);
+        return;
+    }
+    m_isRelaunching = true;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool arranged = env.relauncher
-        && env.relauncher->relaunchWhenExited(
-            QCoreApplication::applicationPid(), QCoreApplication::applicationFilePath(), arguments);
-    OwnWindowsHost *host = env.ownWindows;
-    if (host) {
-        if (arranged)
+    const QPointer<OwnWindows> self(this);
+    env.relauncher->relaunch(
+        QCoreApplication::applicationPid(), QCoreApplication::applicationFilePath(), arguments, [self](bool started) {
+            if (self)
+                self->relaunchEnded(started);
+        });
+}
+
+void OwnWindows::relaunchEnded(bool started)
+{
+    m_isRelaunching = false;
+    if (OwnWindowsHost *host = m_services.ownWindows) {
+        if (started)
             host->terminate();
         else
             host->beep();
     }
-    return arranged;
+    if (!started)
+        emit relaunchFailed();
 }
 
 } // namespace Velmora

@@ -52,10 +52,12 @@ public:
     void toggleOtherVelmoraWindows();
     // Whether one of the product's own windows is the front normal window.
     bool isFrontmostWindow(const OwnWindowsHost::Window &window) const;
-    // Starts this program again once this instance has ended (after
-    // aboutToRelaunch, so the settings can be saved), then ends it; when that
-    // cannot be arranged, beeps, keeps running and returns false.
-    bool relaunchApp();
+    // Starts this program again (after aboutToRelaunch, so the settings can
+    // be saved) and ends this instance once the new one has started; when
+    // it cannot be started, beeps, keeps running and emits relaunchFailed.
+    // A request while one is under way does nothing.
+    void relaunchApp();
+    bool isRelaunching() const { return m_isRelaunching; }
 
     // The height the settings page measured for its content.
     double settingsContentHeight() const { return m_settingsContentHeight; }
@@ -68,12 +70,17 @@ signals:
     // A relaunch is about to be arranged: whatever the next instance must
     // read has to be written now.
     void aboutToRelaunch();
+    // No new instance could be started: this one keeps running.
+    void relaunchFailed();
     // The "velmora-windows" button's title, read afresh (it may be unchanged).
     void otherVelmoraWindowTitleRead(const std::optional<QString> &title);
 
 private:
+    void relaunchEnded(bool started);
+
     Services m_services;
     double m_settingsContentHeight = 0;
+    bool m_isRelaunching = false;
 };
 
 } // namespace Velmora

@@ -18,6 +18,7 @@ struct ShellWorld : Test::StoreWorld, StartupSteps, OnboardingHost
     QStringList steps;
     bool moveUnderWay = false;
     bool onboardingCompleted = false;
+    bool onboardingWindow = false;
     std::unique_ptr<TaskbarStore> store;
     QSet<quint32> fullScreen;
     int fullScreenReads = 0;
@@ -70,7 +71,7 @@ struct ShellWorld : Test::StoreWorld, StartupSteps, OnboardingHost
     }
     bool isOnboardingCompleted() const override { return onboardingCompleted; }
     void showOnboarding(TaskbarStore &) override { steps << "onboarding"; }
-    bool hasOnboardingWindow() const override { return false; }
+    bool hasOnboardingWindow() const override { return onboardingWindow; }
     void presentOnboarding() override { showOnboarding(*store); }
 
     TaskbarWindowController *panel(quint32 id) const { return delegate->taskbarController(id); }
@@ -143,6 +144,21 @@ private slots:
         QVERIFY(world.store->environment().onboarding);
         world.store->presentOnboarding();
         QCOMPARE(world.steps, QStringList { "onboarding" });
+    }
+
+    // Opening the running application again (a second start) brings
+    // onboarding forward while its window exists, and otherwise opens nothing.
+    void reopeningBringsOnlyOnboardingForward()
+    {
+        ShellWorld world;
+        world.onboardingCompleted = true;
+        world.delegate->applicationDidFinishLaunching();
+        world.steps.clear();
+        QVERIFY(!world.delegate->applicationShouldHandleReopen(false));
+        QVERIFY(world.steps.isEmpty());
+        world.onboardingWindow = true;
+        QVERIFY(!world.delegate->applicationShouldHandleReopen(true));
+        QCOMPARE(world.steps, QStringList{"onboarding"});
     }
 
     void quitAndRestartSaveTheSettingsFirst()

@@ -2,9 +2,12 @@
 #include "app/appsettingswindowhost.h"
 #include "app/ownwindowmirror.h"
 #include "app/taskbarpanel.h"
+#include "platform/screencoordinates.h"
+#include "store/ownwindowplacement.h"
 #include "support/desktopworld.h"
 
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -105,6 +108,82 @@ private slots:
         QVERIFY(!host.taskManagerWindow());
         host.presentTaskManager();
         QVERIFY(!host.taskManagerWindow());
+    }
+
+    // Showing one of our windows makes Velmora the active application of
+    // the desktop, not only that window the active one of Velmora.
+    void activatingMakesVelmoraTheActiveApplication()
+    {
+        DesktopWorld world;
+        const qint32 finder = world.addApp("Finder");
+        world.desktop.makeFrontmost(finder);
+        OwnWindowMirror mirror(world.platform.ownWindows);
+        AppSettingsWindowHost settingsHost({ world.displays, {} });
+        AppOwnWindowsHost host({ mirror, settingsHost, [] { return nullptr; }, [] { return nullptr; },
+            [&] { world.platform.ownApplication.activateIgnoringOtherApps(); } });
+        host.activate();
+        QCOMPARE(world.desktop.frontmostPid(), std::optional(world.desktop.selfPid()));
+    }
+
+    // The window manager's frame may become known after the window was
+    // placed, through a notice of its own or with a move. The window is
+    // placed again: its content keeps its 600 points of width and its
+    // height, as far as the area above the bar allows, the whole frame
+    // stays in that area, and the content is fitted once more.
+    void placedAgainWhenItsFrameBecomesKnown_data()
+    {
+        QTest::addColumn<bool>("byNotice");
+        QTest::addColumn<QRect>("placed");
+        QTest::addColumn<QRect>("content");
+        // Qt's coordinates on the 1440 by 900 display: the area above the
+        // bar and below the menu bar runs from y 25 to 843.
+        QTest::newRow("as tall as the area, by notice") << true << QRect(420, 25, 600, 818) << QRect(421, 47, 600, 788);
+        QTest::newRow("as tall as the area, with a move")
+            << false << QRect(420, 25, 600, 818) << QRect(421, 47, 600, 788);
+        QTest::newRow("at the area's bottom") << true << QRect(420, 300, 600, 543) << QRect(421, 292, 600, 543);
+        QTest::newRow("room around it") << true << QRect(420, 100, 600, 500) << QRect(421, 122, 600, 500);
+    }
+    void placedAgainWhenItsFrameBecomesKnown()
+    {
+        QFETCH(bool, byNotice);
+        QFETCH(QRect, placed);
+        QFETCH(QRect, content);
+        DesktopWorld world;
+        QMargins margins;
+        int refits = 0;
+        AppSettingsWindowHost host({
+            .displays = world.displays,
+            .makePage = {},
+            .refit = [&] { ++refits; },
+            .frameMargins = [&](const QWidget &) { return margins; },
+        });
+        host.createSettingsWindow();
+        QWidget *window = host.window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Fitted by the store before the window manager framed it.
+        const ScreenCoordinates coordinates(900);
+        host.setSettingsWindowFrame(coordinates.fromQt(placed));
+        QCOMPARE(window->geometry(), placed);
+        QCoreApplication::processEvents();
+        QCOMPARE(refits, 0);
+
+        margins = QMargins(1, 22, 1, 8);
+        if (byNotice) {
+            host.frameMarginsChanged();
+        } else {
+            QMoveEvent move(window->pos(), window->pos());
+            QCoreApplication::sendEvent(window, &move);
+        }
+        QTRY_COMPARE(refits, 1);
+        QCOMPARE(window->geometry(), content);
+        const QRect area = coordinates.toQt(OwnWindowPlacement::barFreeArea(*world.displays.mainScreen()));
+        QVERIFY(area.contains(window->geometry().marginsAdded(margins)));
+        QCOMPARE(host.frameHeightForContentHeight(100), 130.0);
+
+        // Known now: further moves leave it where it is.
+        QCoreApplication::processEvents();
+        QCOMPARE(refits, 1);
     }
 };
 

@@ -108,7 +108,8 @@ private slots:
         QTemporaryDir config;
         QVERIFY(config.isValid());
         const QString folder = XdgAutostartEntry::autostartFolder(config.path(), "/nonexistent");
-        XdgAutostartEntry entry(folder, "org.velmora.Velmora.desktop", "Velmora", "/opt/Velmora/velmora");
+        XdgAutostartEntry entry(
+            folder, "org.velmora.Velmora.desktop", "Velmora", "/opt/Velmora/velmora", { "--nested" });
         QCOMPARE(entry.status(), Status::NotRegistered);
         // Removing an entry that is not there succeeds.
         QCOMPARE(entry.unregisterItem(), std::nullopt);
@@ -120,7 +121,7 @@ private slots:
         QVERIFY(text.startsWith("[Desktop Entry]\n"));
         QVERIFY(text.contains("\nType=Application\n"));
         QVERIFY(text.contains("\nName=Velmora\n"));
-        QVERIFY(text.contains("\nExec=/opt/Velmora/velmora\n"));
+        QVERIFY(text.contains("\nExec=/opt/Velmora/velmora --nested\n"));
         QCOMPARE(entry.status(), Status::Enabled);
         // Registering again keeps one entry.
         QCOMPARE(entry.registerItem(), std::nullopt);
@@ -135,7 +136,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Status>("status");
-        QTest::newRow("ours") << "[Desktop Entry]\nExec=/opt/v/velmora\n" << Status::Enabled;
+        QTest::newRow("ours") << "[Desktop Entry]\nExec=/opt/v/velmora --nested\n" << Status::Enabled;
+        QTest::newRow("written before the login arguments") << "[Desktop Entry]\nExec=/opt/v/velmora\n"
+                                                            << Status::Enabled;
+        QTest::newRow("other arguments") << "[Desktop Entry]\nExec=/opt/v/velmora --other\n" << Status::NotRegistered;
         QTest::newRow("another copy") << "[Desktop Entry]\nExec=/old/place/velmora\n" << Status::NotRegistered;
         QTest::newRow("hidden by the desktop") << "[Desktop Entry]\nExec=/opt/v/velmora\nHidden=true\n"
                                                << Status::NotRegistered;
@@ -153,7 +157,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
         file.close();
-        QCOMPARE(XdgAutostartEntry(folder.path(), "v.desktop", "Velmora", "/opt/v/velmora").status(), status);
+        QCOMPARE(XdgAutostartEntry(folder.path(), "v.desktop", "Velmora", "/opt/v/velmora", { "--nested" }).status(),
+            status);
     }
 
     void reportsAFailedWrite()
@@ -213,27 +218,22 @@ private slots:
     }
 
     // Started from the entry the way a desktop does it: the awkward path
-    // arrives as one argument, unchanged.
+    // arrives as one argument, unchanged, followed by the login arguments.
     void startsAnAwkwardPathFromTheEntry_data()
     {
         QTest::addColumn<QString>("folderName");
-        QTest::addColumn<bool>("desktopLauncherToo");
-        QTest::newRow("space") << "My Apps" << true;
-        QTest::newRow("quotes and shell characters") << "it's \"new\" $HOME `x` \\ & (1);*" << true;
-        // GLib's loader looks for the program before it turns "%%" back into
-        // "%", so it refuses an entry that is right by the rules.
-        QTest::newRow("percent sign") << "100% sure" << false;
+        QTest::newRow("space") << "My Apps";
+        QTest::newRow("quotes and shell characters") << "it's \"new\" $HOME `x` & (1);*";
     }
     void startsAnAwkwardPathFromTheEntry()
     {
         QFETCH(QString, folderName);
-        QFETCH(bool, desktopLauncherToo);
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkdir(folderName));
         const QString record = root.filePath("record");
         const QString program = writeRecorder(root.filePath(folderName + "/velmora"), record);
         QVERIFY(!program.isEmpty());
-        XdgAutostartEntry entry(root.filePath("autostart"), "v.desktop", "Velmora", program);
+        XdgAutostartEntry entry(root.filePath("autostart"), "v.desktop", "Velmora", program, { "--nested" });
         QCOMPARE(entry.registerItem(), std::nullopt);
         QCOMPARE(entry.status(), Status::Enabled);
 
@@ -241,17 +241,46 @@ private slots:
         QProcess shell;
         shell.start("/bin/sh", {"-c", commandLineOf(readFile(entry.entryPath()))});
         QVERIFY(shell.waitForFinished(10000));
-        QCOMPARE(readFile(record), program + "\n");
+        QCOMPARE(readFile(record), program + "\n--nested\n");
 
         // And a desktop's own launcher, where there is one.
         const QString gio = QStandardPaths::findExecutable("gio");
-        if (gio.isEmpty() || !desktopLauncherToo)
+        if (gio.isEmpty())
             return;
         QFile::remove(record);
         QProcess launcher;
         launcher.start(gio, {"launch", entry.entryPath()});
         QVERIFY(launcher.waitForFinished(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(record), program + "\n", 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(record), program + "\n--nested\n", 10000);
+    }
+
+    // A path the desktops' launchers do not start from an entry (GLib looks
+    // for "100%% sure" before it undoes the escape) is refused with words the
+    // settings row shows, rather than written and shown as on.
+    void refusesAPathDesktopsCannotStart_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::newRow("percent sign") << "/opt/100% sure/velmora";
+        QTest::newRow("backslash") << "/opt/a\\b/velmora";
+    }
+    void refusesAPathDesktopsCannotStart()
+    {
+        QFETCH(QString, executable);
+        QTemporaryDir root;
+        XdgAutostartEntry entry(root.filePath("autostart"), "v.desktop", "Velmora", executable, { "--nested" });
+        const std::optional<QString> error = entry.registerItem();
+        QVERIFY(error && error->contains(executable));
+        QVERIFY(!QFile::exists(entry.entryPath()));
+        QCOMPARE(entry.status(), Status::NotRegistered);
+
+        // Nor does one written by hand count as on.
+        QVERIFY(QDir().mkpath(root.filePath("autostart")));
+        QFile file(entry.entryPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(entry.entryText().toUtf8());
+        file.close();
+        QCOMPARE(entry.status(), Status::NotRegistered);
+        QCOMPARE(entry.unregisterItem(), std::nullopt);
     }
 };
 

@@ -68,6 +68,35 @@ private slots:
         QFETCH(std::optional<QRectF>, grown);
         QCOMPARE(OnboardingGrowth::grownFrame(frame, titleBar, minimum, display), grown);
     }
+
+    // A title bar the window manager adds after the window was placed makes
+    // its frame reach past the area (over the menu bar, into the bar's
+    // strip): the frame goes back inside, shrunk where it is too tall.
+    void aFrameGrownByItsTitleBarGoesBackOnScreen_data()
+    {
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<std::optional<DisplayInfo>>("display");
+        QTest::addColumn<std::optional<QRectF>>("kept");
+        const std::optional<DisplayInfo> onScreen = screen();
+        QTest::newRow("inside: nothing") << QRectF(300, 300, 540, 428) << onScreen << std::optional<QRectF>();
+        QTest::newRow("less than half a point out: nothing")
+            << QRectF(300, 56.6, 540, 428) << onScreen << std::optional<QRectF>();
+        QTest::newRow("over the menu bar: down")
+            << QRectF(300, 400, 540, 500) << onScreen << std::optional(QRectF(300, 375, 540, 500));
+        QTest::newRow("into the bar's strip: up")
+            << QRectF(300, 40, 540, 500) << onScreen << std::optional(QRectF(300, 57, 540, 500));
+        QTest::newRow("taller than the area: as tall as it")
+            << QRectF(300, 52, 540, 846) << onScreen << std::optional(QRectF(300, 57, 540, 818));
+        QTest::newRow("on no screen: nothing")
+            << QRectF(300, 40, 540, 846) << std::optional<DisplayInfo>() << std::optional<QRectF>();
+    }
+    void aFrameGrownByItsTitleBarGoesBackOnScreen()
+    {
+        QFETCH(QRectF, frame);
+        QFETCH(std::optional<DisplayInfo>, display);
+        QFETCH(std::optional<QRectF>, kept);
+        QCOMPARE(OnboardingGrowth::keptOnScreen(frame, display), kept);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOnboardingGrowth)

@@ -15,6 +15,8 @@
 #include "../store/storeworld.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -338,6 +340,20 @@ private slots:
         QCOMPARE(window->frameGeometry().top(), 25);
         QCOMPARE(window->frameGeometry().height(), 900 - 25 - 57);
         QCOMPARE(window->geometry().left(), before.left());
+
+        // What does not fit scrolls, above a footer that stays at the
+        // window's bottom: the page's last line can be brought into view.
+        OnboardingView *view = world.view();
+        QCoreApplication::processEvents();
+        QCOMPARE(view->height(), window->height());
+        QCOMPARE(view->footer()->geometry().bottom(), view->rect().bottom());
+        QScrollBar *scroller = view->pageScroller()->verticalScrollBar();
+        QVERIFY(scroller->maximum() > 0);
+        const auto pageBottom = [view] { return view->page()->mapTo(view, QPoint(0, view->page()->height())).y(); };
+        QVERIFY(pageBottom() > view->footer()->y());
+        scroller->setValue(scroller->maximum());
+        QVERIFY(pageBottom() <= view->footer()->y());
+        QCOMPARE(view->footer()->geometry().bottom(), view->rect().bottom());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "store/ownwindowplacement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Velmora {
 
@@ -30,6 +31,22 @@ std::optional<QRectF> OnboardingGrowth::grownFrame(const QRectF &frame, const QM
         x = std::min(area.x() + area.width() - width, std::max(x, area.x()));
     }
     return QRectF(x, y, width, height);
+}
+
+std::optional<QRectF> OnboardingGrowth::keptOnScreen(const QRectF &frame, const std::optional<DisplayInfo> &screen)
+{
+    if (!screen)
+        return std::nullopt;
+    const QRectF area = OwnWindowPlacement::barFreeArea(*screen);
+    const double width = std::min(frame.width(), area.width());
+    const double height = std::min(frame.height(), area.height());
+    const double x = std::clamp(frame.x(), area.x(), area.x() + area.width() - width);
+    const double y = std::clamp(frame.y(), area.y(), area.y() + area.height() - height);
+    const QRectF kept(x, y, width, height);
+    if (std::abs(kept.x() - frame.x()) < slack && std::abs(kept.y() - frame.y()) < slack
+        && std::abs(kept.width() - frame.width()) < slack && std::abs(kept.height() - frame.height()) < slack)
+        return std::nullopt;
+    return kept;
 }
 
 } // namespace Velmora

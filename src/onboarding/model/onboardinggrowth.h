@@ -23,6 +23,12 @@ struct OnboardingGrowth {
     // its content (its title bar); `screen` the screen it is on, if any.
     static std::optional<QRectF> grownFrame(const QRectF &frame, const QMarginsF &decoration,
         const QSizeF &contentMinimum, const std::optional<DisplayInfo> &screen);
+
+    // The frame moved inside the screen's area above the bar, and no taller
+    // or wider than it; nothing when it lies inside already. A title bar
+    // the window manager adds after the window was placed can push the frame
+    // out of that area.
+    static std::optional<QRectF> keptOnScreen(const QRectF &frame, const std::optional<DisplayInfo> &screen);
 };
 
 } // namespace Velmora

@@ -78,12 +78,19 @@ EntryKeys readEntry(const QString &path)
 
 } // namespace
 
-XdgAutostartEntry::XdgAutostartEntry(QString folder, QString fileName, QString applicationName, QString executable)
+XdgAutostartEntry::XdgAutostartEntry(
+    QString folder, QString fileName, QString applicationName, QString executable, QStringList arguments)
     : m_folder(std::move(folder))
     , m_fileName(std::move(fileName))
     , m_applicationName(std::move(applicationName))
     , m_executable(std::move(executable))
+    , m_arguments(std::move(arguments))
 {
+}
+
+bool XdgAutostartEntry::isStartable(const QString &executable)
+{
+    return !executable.contains(u'%') && !executable.contains(u'\\');
 }
 
 QString XdgAutostartEntry::entryPath() const
@@ -99,19 +106,26 @@ QString XdgAutostartEntry::entryText() const
                           "Exec=%2\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(escapedString(m_applicationName), execValue({m_executable}));
+        .arg(escapedString(m_applicationName), execValue(QStringList { m_executable } + m_arguments));
 }
 
 LoginItemService::Status XdgAutostartEntry::status() const
 {
     const EntryKeys keys = readEntry(entryPath());
-    if (!keys.readable || keys.hidden || keys.disabled || keys.exec != execValue({m_executable}))
+    // An entry written before the login arguments existed still starts this executable.
+    const bool startsThis = keys.exec == execValue(QStringList { m_executable } + m_arguments)
+        || keys.exec == execValue({ m_executable });
+    if (!keys.readable || keys.hidden || keys.disabled || !startsThis || !isStartable(m_executable))
         return Status::NotRegistered;
     return Status::Enabled;
 }
 
 std::optional<QString> XdgAutostartEntry::registerItem()
 {
+    if (!isStartable(m_executable))
+        return QStringLiteral("%1 can\u2019t open at login from \u201c%2\u201d: desktops don\u2019t start a program "
+                              "whose path holds \u201c%\u201d or \u201c\\\u201d. Move %1 to a folder without them.")
+            .arg(m_applicationName, m_executable);
     if (DurableFile::makeFolder(m_folder))
         return QStringLiteral("The folder \u201c%1\u201d could not be created.").arg(m_folder);
     // An entry of ours that cannot be read may be something the person

@@ -29,7 +29,11 @@ bool SimOwnApplication::setActivationPolicy(ActivationPolicy policy)
 
 void SimOwnApplication::activateIgnoringOtherApps()
 {
-    m_world.log(SimOperations::ActivateIgnoringOtherApps, m_desktop.selfPid(), {});
+    const qint32 self = m_desktop.selfPid();
+    m_world.log(SimOperations::ActivateIgnoringOtherApps, self, {});
+    // Frontmost, as the desktop makes an application it activates; its own
+    // windows come forward through the window system, not the desktop.
+    m_desktop.makeFrontmost(self);
 }
 
 } // namespace Velmora::Sim

@@ -7,7 +7,8 @@ namespace Velmora::Sim {
 
 // This process on the simulated desktop: its policy is the policy of the
 // desktop's own process (so the drawn Dock shows its tile while it is a
-// regular application). Every change is logged
+// regular application); activating it makes that process frontmost. Every
+// change is logged
 // (SimOperations::SetActivationPolicy with the policy's number as the
 // detail, SimOperations::ActivateIgnoringOtherApps); a policy change fails
 // when a test injects a failure.
