@@ -1,15 +1,13 @@
 #include "app/instancerelauncher.h"
 
 #include "app/singleinstance.h"
+#include "platform/linux/childstart.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <vector>
 
 extern char **environ;
 
@@ -18,38 +16,24 @@ namespace Velmora {
 namespace {
 
 // Starts `program` with the open lock `lock` left open in it and named in
-// its environment; 0 when it cannot be started.
+// its environment; 0 when it cannot be started. It is started as every
+// child is, so it gets the open-files limit this instance was started with.
 pid_t spawnWithLock(const QString &program, const QStringList &arguments, int lock)
 {
-    const QByteArray path = QFile::encodeName(program);
-    std::vector<QByteArray> argumentBytes { path };
-    for (const QString &argument : arguments)
-        argumentBytes.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : argumentBytes)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
     const QByteArray variable = QByteArray(SingleInstance::takeoverVariable) + '=';
-    QByteArray handed = variable + QByteArray::number(lock);
-    std::vector<char *> envp;
+    QList<QByteArray> environment;
     for (char **entry = environ; *entry; ++entry) {
         if (!QByteArrayView(*entry).startsWith(variable))
-            envp.push_back(*entry);
+            environment.append(QByteArray(*entry));
     }
-    envp.push_back(handed.data());
-    envp.push_back(nullptr);
+    environment.append(variable + QByteArray::number(lock));
 
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return 0;
-    // Onto itself: the descriptor stays as it is, but is no longer closed by exec.
-    pid_t pid = 0;
-    if (posix_spawn_file_actions_adddup2(&actions, lock, lock) != 0
-        || posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    Linux::ChildStart::Request request;
+    request.program = program;
+    request.arguments = arguments;
+    request.keepOpen = lock;
+    request.environment = std::move(environment);
+    return pid_t(Linux::ChildStart::start(request).value_or(0));
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Velmora;
@@ -70,6 +72,15 @@ private slots:
             // A process that has already ended: the relaunch follows at once.
             return ExitRelauncher().relaunchWhenExited(999'999'999, recorder, {});
         });
+        QTest::newRow("the next instance, holding the display's lock")
+            << Starter([](const QString &recorder, const QString &) {
+                   ChildStart::Request request;
+                   request.program = recorder;
+                   request.keepOpen = STDERR_FILENO;
+                   request.environment = QList<QByteArray> { "VELMORA_TEST_LIMIT_RECORD="
+                       + qgetenv("VELMORA_TEST_LIMIT_RECORD") };
+                   return ChildStart::start(request).has_value();
+               });
         QTest::newRow("a program left to run") << Starter([](const QString &recorder, const QString &) {
             return LocalApplicationProcesses(QString(), QString()).startDetached(recorder, {});
         });
@@ -105,6 +116,33 @@ private slots:
         rlimit own {};
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &own), 0);
         QVERIFY(own.rlim_cur > startLimit);
+    }
+
+    // The restart hands the new instance its lock: a descriptor opened
+    // close-on-exec stays open in the child under its number, and the child
+    // sees the environment it is given and nothing else of ours.
+    void aKeptDescriptorAndTheGivenEnvironmentReachTheChild()
+    {
+        QTemporaryDir dir;
+        QFile held(dir.filePath("lock"));
+        QVERIFY(held.open(QIODevice::WriteOnly));
+        const int lock = ::fcntl(held.handle(), F_DUPFD_CLOEXEC, 10);
+        QVERIFY(lock >= 10);
+        const QString record = dir.filePath("record");
+        ChildStart::Request request;
+        request.program = "/bin/sh";
+        request.arguments = { "-c", QString("{ [ -e /proc/self/fd/%1 ] && echo open || echo closed; "
+                                            "echo \"$GIVEN,${HOME:-no home}\"; } > '%2'")
+                                        .arg(lock)
+                                        .arg(record) };
+        request.keepOpen = lock;
+        request.environment = QList<QByteArray> { "GIVEN=yes" };
+        const std::optional<qint64> pid = ChildStart::start(request);
+        ::close(lock);
+        QVERIFY(pid && *pid > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid_t(*pid), &status, 0), pid_t(*pid));
+        QCOMPARE(readAll(record), QByteArray("open\nyes,no home"));
     }
 
     // A program that cannot be started says why, and leaves nothing behind.

@@ -68,6 +68,14 @@ std::optional<qint64> ChildStart::start(const Request &request, QString *error)
     for (QByteArray &item : storage)
         argv.push_back(item.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> environmentStorage;
+    std::vector<char *> envp;
+    if (request.environment) {
+        environmentStorage.assign(request.environment->cbegin(), request.environment->cend());
+        for (QByteArray &entry : environmentStorage)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+    }
 
     // The child writes errno here when exec fails; exec closes it otherwise.
     int report[2];
@@ -90,6 +98,8 @@ std::optional<qint64> ChildStart::start(const Request &request, QString *error)
             || (request.standardOutput >= 0 && ::dup2(request.standardOutput, STDOUT_FILENO) < 0)
             || (null >= 0 && ::dup2(null, STDERR_FILENO) < 0))
             failInChild(report[1]);
+        if (request.keepOpen >= 0 && ::fcntl(request.keepOpen, F_SETFD, 0) != 0)
+            failInChild(report[1]);
         becomeAsStarted();
         if (request.detached) {
             const pid_t grandchild = ::fork();
@@ -98,7 +108,10 @@ std::optional<qint64> ChildStart::start(const Request &request, QString *error)
             if (grandchild > 0)
                 ::_exit(0);
         }
-        ::execv(argv[0], argv.data());
+        if (request.environment)
+            ::execve(argv[0], argv.data(), envp.data());
+        else
+            ::execv(argv[0], argv.data());
         failInChild(report[1]);
     }
     const int forkError = errno;

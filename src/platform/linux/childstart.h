@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,11 @@ public:
         int standardInput = -1;
         int standardOutput = -1;
         bool standardErrorToNull = false;
+        // A descriptor of ours the child keeps under the same number (ours
+        // are opened close-on-exec); -1 for none.
+        int keepOpen = -1;
+        // The child's environment as "NAME=value" entries; ours when absent.
+        std::optional<QList<QByteArray>> environment;
         // A session of its own: our terminal's signals never reach it, and
         // it leads a process group that can be ended as a whole.
         bool newSession = false;
