@@ -9,6 +9,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Velmora::Linux {
@@ -79,7 +80,10 @@ std::optional<BundleInfo> FileSystemBundles::info(const QString &bundlePath) con
         QFile file(entry.filePath());
         if (!entry.isFile() || entry.size() > maxPropertyListBytes || !file.open(QIODevice::ReadOnly))
             return std::nullopt;
-        const QByteArray data = file.read(maxPropertyListBytes + 1);
+        // Asked for what the file holds (and one byte more, to see it grown
+        // past the bound), not for the bound itself: a buffer of the bound's
+        // size for every bundle made the scan of a full folder crawl.
+        const QByteArray data = file.read(std::min(entry.size(), maxPropertyListBytes) + 1);
         if (data.isEmpty() || data.size() > maxPropertyListBytes)
             return std::nullopt;
         return infoFromPropertyList(data, entry.filePath());
