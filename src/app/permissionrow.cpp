@@ -1,8 +1,9 @@
 #include "app/permissionrow.h"
 
 #include "app/model/settingstexts.h"
-#include "app/permissionbadge.h"
 #include "app/settingsrowlabels.h"
+#include "look/badge.h"
+#include "look/widgets/statusbadge.h"
 #include "taskmanager/model/taskmanagerpalette.h"
 #include "taskmanager/taskmanagerbutton.h"
 #include "taskmanager/taskmanagerstyle.h"
@@ -16,7 +17,7 @@ namespace Velmora {
 PermissionRow::PermissionRow(AppPermission permission, QWidget *parent)
     : QWidget(parent)
     , m_permission(permission)
-    , m_badge(new PermissionBadge(this))
+    , m_badge(new StatusBadge(this))
     , m_actions(new QWidget(this))
     , m_allow(new TaskManagerButton(SettingsTexts::allowInSystemSettings, TaskManagerButton::Kind::Standard, m_actions))
     , m_restartPrompt(TaskManagerStyle::label(
@@ -58,7 +59,7 @@ void PermissionRow::setState(SettingsPage::PermissionRowState state)
         return;
     using State = SettingsPage::PermissionRowState;
     m_state = state;
-    m_badge->setGranted(state == State::Granted);
+    m_badge->set(Badge::permission(state == State::Granted));
     m_actions->setVisible(state != State::Granted);
     m_restartPrompt->setVisible(state == State::Requested);
     m_restart->setVisible(state == State::Requested);

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace Velmora {
 
-class PermissionBadge;
+class StatusBadge;
 
 // One row of the Permissions card: what the permission is for, a badge that
 // says whether it is granted and, while it is not, the button that asks for
@@ -26,7 +26,7 @@ public:
     void setState(SettingsPage::PermissionRowState state);
     SettingsPage::PermissionRowState state() const { return m_state; }
 
-    PermissionBadge *badge() const { return m_badge; }
+    StatusBadge *badge() const { return m_badge; }
     QPushButton *allowButton() const { return m_allow; }
     QPushButton *restartButton() const { return m_restart; }
     QLabel *restartPrompt() const { return m_restartPrompt; }
@@ -38,7 +38,7 @@ signals:
 private:
     AppPermission m_permission;
     SettingsPage::PermissionRowState m_state = SettingsPage::PermissionRowState::NotGranted;
-    PermissionBadge *m_badge;
+    StatusBadge *m_badge;
     QWidget *m_actions;
     QPushButton *m_allow;
     QLabel *m_restartPrompt;

@@ -1,6 +1,9 @@
 #include "app/simulatedappicons.h"
 
+#include "look/symbols.h"
 #include "platform/sim/simdesktop.h"
+
+#include <QDir>
 
 namespace Velmora {
 
@@ -13,6 +16,25 @@ SimulatedAppIcons::SimulatedAppIcons(FileIcons &machine, const Sim::SimDesktop &
         add(application.bundleIdentifier, application.bundlePath, application.iconName);
     for (const Sim::SimProcess &process : desktop.processes())
         add(process.bundleIdentifier, process.bundlePath, process.iconName);
+    for (const FavoriteFolderEntry &folder : desktop.favoriteFolders()) {
+        if (folder.url.isLocalFile() && folder.isDirectory != false)
+            m_folders.insert(QDir::cleanPath(folder.url.toLocalFile()));
+    }
+}
+
+namespace {
+
+// Icons stand on the product's dark surfaces (the bar, the Start menu).
+QColor symbolColour()
+{
+    return QColor::fromRgbF(1, 1, 1, 0.85f);
+}
+
+} // namespace
+
+QIcon SimulatedAppIcons::folderIcon()
+{
+    return Symbols::icon(QStringLiteral("folder"), symbolColour());
 }
 
 void SimulatedAppIcons::add(const QString &bundleIdentifier, const QString &bundlePath, const QString &iconName)
@@ -29,6 +51,8 @@ void SimulatedAppIcons::add(const QString &bundleIdentifier, const QString &bund
 
 QIcon SimulatedAppIcons::iconForFile(const QString &path)
 {
+    if (!path.isEmpty() && m_folders.contains(QDir::cleanPath(path)))
+        return folderIcon();
     const auto found = m_iconsByBundlePath.constFind(path);
     return found != m_iconsByBundlePath.cend() ? *found : m_machine.iconForFile(path);
 }
@@ -43,6 +67,10 @@ std::optional<QString> SimulatedAppIcons::applicationPath(const QString &bundleI
 
 std::optional<QIcon> SimulatedAppIcons::symbolImage(const QString &name)
 {
+    if (name == QLatin1String("folder"))
+        return folderIcon();
+    if (Symbols::isKnown(name))
+        return Symbols::icon(name, symbolColour());
     return m_machine.symbolImage(name);
 }
 

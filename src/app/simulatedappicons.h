@@ -3,6 +3,7 @@
 #include "platform/fileicons.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace Velmora {
 
@@ -13,8 +14,10 @@ class SimDesktop;
 // The icons of the simulated desktop's applications. Their bundles exist only
 // in the simulation, so the machine's file icons would give every one of them
 // the same generic icon; where the desktop names a theme icon for an
-// application, that icon stands for its bundle. Everything else is asked of
-// the machine's file icons.
+// application, that icon stands for its bundle. Its folders (the favourites)
+// exist only there too: each gets the folder icon, the drawn "folder" symbol
+// that the menus show beside a folder as well. Named symbols are the drawn
+// ones. Everything else is asked of the machine's file icons.
 //
 // The applications are read once, when it is made, and never again: the
 // table is only read afterwards, so icons can be asked for on any thread.
@@ -35,12 +38,16 @@ public:
     std::optional<QIcon> symbolImage(const QString &name) override;
     QString ownBundlePath() const override;
 
+    // The one icon every folder is shown with.
+    static QIcon folderIcon();
+
 private:
     void add(const QString &bundleIdentifier, const QString &bundlePath, const QString &iconName);
 
     FileIcons &m_machine;
     QHash<QString, QIcon> m_iconsByBundlePath;
     QHash<QString, QString> m_bundlePathsByIdentifier;
+    QSet<QString> m_folders;
 };
 
 } // namespace Velmora

@@ -1,6 +1,6 @@
 #include "app/statusmenu.h"
 
-#include "app/model/shellsymbols.h"
+#include "look/symbols.h"
 #include "platform/displays.h"
 #include "platform/screencoordinates.h"
 #include "platform/statusitem.h"
@@ -42,7 +42,7 @@ void StatusMenu::makeStatusItem()
             m_menu->addSeparator();
             continue;
         }
-        QAction *action = m_menu->addAction(ShellSymbols::icon(entry.symbol, m_menu->palette().color(QPalette::Text)), entry.title);
+        QAction *action = m_menu->addAction(Symbols::menuIcon(entry.symbol, m_menu->palette()), entry.title);
         if (!entry.keyEquivalent.isEmpty())
             action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
         const Command command = entry.command;

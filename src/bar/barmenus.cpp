@@ -1,7 +1,7 @@
 #include "bar/barmenus.h"
 
 #include "bar/appmenuitem.h"
-#include "bar/barsymbols.h"
+#include "look/symbols.h"
 #include "look/velmorapalette.h"
 
 #include <QMenu>
@@ -46,14 +46,14 @@ QAction *BarMenus::add(QMenu *menu, const AppMenuEntry &entry, QAction *before)
     case AppMenuEntry::Kind::Submenu: {
         QMenu *submenu = build(entry.submenu, menu);
         submenu->setTitle(entry.title);
-        submenu->setIcon(BarSymbols::icon(entry.symbol));
+        submenu->setIcon(Symbols::menuIcon(entry.symbol, menu->palette()));
         menu->insertMenu(before, submenu);
         return submenu->menuAction();
     }
     case AppMenuEntry::Kind::Item:
         break;
     }
-    AppMenuItem *item = AppMenuItem::add(menu, entry.title, BarSymbols::icon(entry.symbol), entry.action, before);
+    AppMenuItem *item = AppMenuItem::add(menu, entry.title, Symbols::menuIcon(entry.symbol, menu->palette()), entry.action, before);
     item->setEnabled(entry.isEnabled);
     return item;
 }

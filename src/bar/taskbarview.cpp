@@ -7,12 +7,12 @@
 #include "bar/instantpopover.h"
 #include "bar/systemtrayview.h"
 #include "bar/taskbaroverflowview.h"
-#include "bar/barsymbols.h"
 #include "bar/model/appbuttonmodel.h"
 #include "bar/model/baractions.h"
 #include "bar/taskbariconbutton.h"
 #include "bar/visualeffectview.h"
 #include "bar/windowpickercontent.h"
+#include "look/symbols.h"
 #include "store/taskbarstore.h"
 #include "store/velmoraicon.h"
 
@@ -63,7 +63,7 @@ TaskbarView::TaskbarView(TaskbarViewEnvironment environment, quint32 displayID, 
     m_searchModel = &m_search->model();
     m_searchModel->setTitle(QStringLiteral("Search"));
     m_searchModel->setAction([&model] { model.search(); });
-    m_search->setLabel({ BarSymbols::icon(QStringLiteral("magnifyingglass")), QSizeF(23, 23) });
+    m_search->setLabel({ Symbols::templateIcon(QStringLiteral("magnifyingglass")), QSizeF(23, 23) });
 
     m_overflowButton = new TaskbarIconButton(environment.animator, this);
     m_overflowModel = &m_overflowButton->model();
@@ -71,7 +71,7 @@ TaskbarView::TaskbarView(TaskbarViewEnvironment environment, quint32 displayID, 
     m_overflowModel->setPressHandlers([&model] { model.pressOverflowButton(); },
                                       [&model](bool inside) { model.releaseOverflowButton(inside); });
     m_overflowModel->setAction([&model] { model.toggleOverflow(); });
-    m_overflowButton->setLabel({ BarSymbols::icon(QStringLiteral("ellipsis")), QSizeF(20, 20) });
+    m_overflowButton->setLabel({ Symbols::templateIcon(QStringLiteral("ellipsis")), QSizeF(20, 20) });
 
     TaskbarStore &store = environment.store;
     BarActions &actions = environment.actions;

@@ -1,6 +1,6 @@
 #include "bar/windowcloseconfirmationdialog.h"
 
-#include "bar/barsymbols.h"
+#include "look/symbols.h"
 #include "look/velmorapalette.h"
 
 #include <QCursor>
@@ -15,27 +15,6 @@
 #include <QWindow>
 
 namespace Velmora {
-
-namespace {
-
-// A window drawn in code, for when neither the owner's icon nor the theme's
-// window symbol is there.
-QPixmap genericWindowSymbol(int side, qreal ratio)
-{
-    QPixmap pixmap(QSize(side, side) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(side * 0.1, side * 0.18, side * 0.8, side * 0.64);
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.85f), side / 24.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(frame, side * 0.08, side * 0.08);
-    painter.drawLine(QPointF(frame.left(), frame.top() + side * 0.14), QPointF(frame.right(), frame.top() + side * 0.14));
-    return pixmap;
-}
-
-} // namespace
 
 WindowCloseConfirmationDialog::WindowCloseConfirmationDialog(const QIcon &icon, const QString &title,
                                                              const QString &message, const QString &closeTitle,
@@ -63,9 +42,9 @@ WindowCloseConfirmationDialog::WindowCloseConfirmationDialog(const QIcon &icon, 
     auto *iconLabel = new QLabel(this);
     iconLabel->setAlignment(Qt::AlignCenter);
     const qreal ratio = devicePixelRatioF();
-    QIcon shown = icon.isNull() ? BarSymbols::icon(QStringLiteral("macwindow")) : icon;
-    iconLabel->setPixmap(shown.isNull() ? genericWindowSymbol(iconSide, ratio)
-                                        : shown.pixmap(QSize(iconSide, iconSide), ratio));
+    // A window without an icon of its own is shown as a generic window.
+    const QIcon shown = icon.isNull() ? Symbols::icon(QStringLiteral("macwindow"), QColor::fromRgbF(1, 1, 1, 0.85f)) : icon;
+    iconLabel->setPixmap(shown.pixmap(QSize(iconSide, iconSide), ratio));
     iconLabel->setFixedHeight(iconSide);
     layout->addWidget(iconLabel);
     layout->addSpacing(6);

@@ -1,12 +1,12 @@
 #include "onboarding/dockpageview.h"
 
 #include "bar/model/animator.h"
+#include "look/widgets/statusbadge.h"
 #include "onboarding/dockchoicebutton.h"
 #include "onboarding/dockillustration.h"
 #include "onboarding/onboardingbutton.h"
 #include "onboarding/onboardingstyle.h"
 #include "onboarding/pageheader.h"
-#include "onboarding/statusbadge.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -36,7 +36,7 @@ QGraphicsOpacityEffect *addFade(QWidget *widget)
 DockPageView::DockPageView(Animator &animator, QWidget *parent)
     : QWidget(parent)
     , m_animator(animator)
-    , m_header(new PageHeader(OnboardingStyle::Symbol::dockRectangle))
+    , m_header(new PageHeader(QStringLiteral("dock.rectangle")))
     , m_layout(new QVBoxLayout(this))
     , m_previousLook(new QLabel(this))
     , m_change(std::make_unique<AnimatedValue>(animator, this, 1, [this] { showChange(); }))
@@ -75,9 +75,9 @@ void DockPageView::display(DockEdge edge, bool autohides, const Motion &motion)
         previous = grab();
     m_header->setTitle(page.title);
     m_header->setTag(page.needsChange ? DockPage::recommendedTag : QString());
-    m_header->badge()->set(page.badge,
-        page.badgeIsGood ? OnboardingStyle::Symbol::checkmarkCircle : OnboardingStyle::Symbol::exclamationTriangle,
-        page.badgeIsGood ? OnboardingStyle::green() : OnboardingStyle::orange());
+    m_header->badge()->set({ page.badge,
+        page.badgeIsGood ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.triangle.fill"),
+        page.badgeIsGood ? Badge::good() : Badge::attention() });
     m_page = page;
     m_edge = edge;
     m_autohides = autohides;

@@ -1,10 +1,10 @@
 #include "onboarding/donepage.h"
 
 #include "look/velmorapalette.h"
+#include "look/widgets/statusbadge.h"
 #include "onboarding/onboardingcard.h"
 #include "onboarding/onboardingstyle.h"
 #include "onboarding/permissionpage.h"
-#include "onboarding/statusbadge.h"
 #include "onboarding/symbolview.h"
 
 #include <QFrame>
@@ -32,7 +32,7 @@ DonePage::DonePage(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(18);
-    layout->addWidget(new SymbolView(OnboardingStyle::Symbol::checkmarkCircle, 64, OnboardingStyle::green()), 0,
+    layout->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), 64, OnboardingStyle::green()), 0,
         Qt::AlignHCenter);
     QLabel *title = OnboardingStyle::label(QStringLiteral("You\u2019re all set"), 26, QFont::DemiBold);
     title->setAlignment(Qt::AlignHCenter);

@@ -1,5 +1,7 @@
 #include "onboarding/onboardingbutton.h"
 
+#include "look/symbols.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -22,7 +24,7 @@ OnboardingButton::OnboardingButton(const QString &title, Look look, QWidget *par
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void OnboardingButton::setSymbol(std::optional<OnboardingStyle::Symbol> symbol)
+void OnboardingButton::setSymbol(const QString &symbol)
 {
     m_symbol = symbol;
     updateGeometry();
@@ -32,7 +34,7 @@ void OnboardingButton::setSymbol(std::optional<OnboardingStyle::Symbol> symbol)
 QSize OnboardingButton::sizeHint() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    const int symbol = m_symbol ? symbolSize + 6 : 0;
+    const int symbol = m_symbol.isEmpty() ? 0 : symbolSize + 6;
     return QSize(textWidth + symbol + 2 * padding, buttonHeight);
 }
 
@@ -75,10 +77,10 @@ void OnboardingButton::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(box, 7, 7);
     }
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    const int symbol = m_symbol ? symbolSize + 6 : 0;
+    const int symbol = m_symbol.isEmpty() ? 0 : symbolSize + 6;
     qreal x = (width() - textWidth - symbol) / 2.0;
-    if (m_symbol) {
-        OnboardingStyle::drawSymbol(painter, *m_symbol,
+    if (!m_symbol.isEmpty()) {
+        Symbols::draw(painter, m_symbol,
             QRectF(x, (height() - symbolSize) / 2.0, symbolSize, symbolSize), ink);
         x += symbol;
     }

@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 
-#include <optional>
 
 namespace Velmora {
 
@@ -23,7 +22,7 @@ public:
     OnboardingButton(const QString &title, Look look, QWidget *parent = nullptr);
 
     Look look() const { return m_look; }
-    void setSymbol(std::optional<OnboardingStyle::Symbol> symbol);
+    void setSymbol(const QString &symbol);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -34,7 +33,7 @@ protected:
 
 private:
     Look m_look;
-    std::optional<OnboardingStyle::Symbol> m_symbol;
+    QString m_symbol;
 };
 
 } // namespace Velmora

@@ -50,7 +50,7 @@ OnboardingFooterBar::OnboardingFooterBar(QWidget *parent)
     , m_dots(new ProgressDots(*this))
     , m_buttonRow(new QHBoxLayout)
 {
-    m_back->setSymbol(OnboardingStyle::Symbol::chevronLeft);
+    m_back->setSymbol(QStringLiteral("chevron.left"));
     connect(m_back, &QAbstractButton::clicked, this, [this] { emit actionTriggered(OnboardingAction::goBack); });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(24, 16, 24, 16);

@@ -35,18 +35,4 @@ QString boldMarkup(const QString &text);
 // border in `stroke`, 1 point wide.
 void paintCard(QPainter &painter, const QRectF &rect, const QColor &fill, const QColor &stroke);
 
-// The symbols the pages show, drawn in code.
-enum class Symbol {
-    checkmarkCircle,
-    xmarkCircle,
-    exclamationTriangle,
-    exclamationBubble,
-    arrowDownCircle,
-    chevronLeft,
-    dockRectangle,
-    accessibility,
-    rectangleOnRectangle,
-};
-void drawSymbol(QPainter &painter, Symbol symbol, const QRectF &rect, const QColor &colour);
-
 } // namespace Velmora::OnboardingStyle

@@ -1,6 +1,6 @@
 #include "onboarding/pageheader.h"
 
-#include "onboarding/statusbadge.h"
+#include "look/widgets/statusbadge.h"
 #include "onboarding/symbolview.h"
 
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 
 namespace Velmora {
 
-PageHeader::PageHeader(OnboardingStyle::Symbol symbol, QWidget *parent)
+PageHeader::PageHeader(const QString &symbol, QWidget *parent)
     : QWidget(parent)
     , m_symbol(new SymbolView(symbol, 48, Qt::white, SymbolView::Background::blueTile))
     , m_title(OnboardingStyle::label(QString(), 20, QFont::DemiBold))

@@ -17,7 +17,8 @@ class PageHeader : public QWidget
 {
     Q_OBJECT
 public:
-    PageHeader(OnboardingStyle::Symbol symbol, QWidget *parent = nullptr);
+    // `symbol` names a drawn symbol (look/symbols.h).
+    PageHeader(const QString &symbol, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
     // An empty text hides the tag.

@@ -1,9 +1,9 @@
 #include "onboarding/permissionpage.h"
 
 #include "look/velmorapalette.h"
+#include "look/widgets/statusbadge.h"
 #include "onboarding/onboardingcard.h"
 #include "onboarding/pageheader.h"
-#include "onboarding/statusbadge.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,10 +13,7 @@ namespace Velmora {
 
 void showPermissionStatus(StatusBadge &badge, bool granted)
 {
-    if (granted)
-        badge.set(QStringLiteral("Allowed"), OnboardingStyle::Symbol::checkmarkCircle, OnboardingStyle::green());
-    else
-        badge.set(QStringLiteral("Not yet granted"), OnboardingStyle::Symbol::xmarkCircle, OnboardingStyle::orange());
+    badge.set(Badge::permission(granted));
 }
 
 PermissionPage::PermissionPage(const Content &content, QWidget *parent)
@@ -78,7 +75,7 @@ PermissionPage *PermissionPage::accessibility(QWidget *parent)
     return new PermissionPage(
         Content{
             AppPermission::accessibility,
-            OnboardingStyle::Symbol::accessibility,
+            QStringLiteral("accessibility"),
             QStringLiteral("Allow Accessibility"),
             QString(),
             QStringLiteral(
@@ -96,7 +93,7 @@ PermissionPage *PermissionPage::screenRecording(QWidget *extra, QWidget *parent)
     return new PermissionPage(
         Content{
             AppPermission::screenRecording,
-            OnboardingStyle::Symbol::rectangleOnRectangle,
+            QStringLiteral("rectangle.on.rectangle"),
             QStringLiteral("Show live window previews"),
             QStringLiteral("Optional"),
             QStringLiteral(

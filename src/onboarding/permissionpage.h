@@ -19,7 +19,8 @@ class PermissionPage : public QWidget
 public:
     struct Content {
         AppPermission permission = AppPermission::accessibility;
-        OnboardingStyle::Symbol symbol = OnboardingStyle::Symbol::accessibility;
+        // A drawn symbol's name (look/symbols.h).
+        QString symbol = QStringLiteral("accessibility");
         QString title;
         // Under the title; none when empty.
         QString tag;

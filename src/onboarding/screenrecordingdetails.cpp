@@ -62,7 +62,7 @@ ScreenRecordingDetails::ScreenRecordingDetails(Animator &animator, bool showingW
     auto *warning = new OnboardingCard(orangeFill, orangeStroke);
     warning->content()->setSpacing(8);
     warning->content()->addWidget(
-        labelled(new SymbolView(OnboardingStyle::Symbol::exclamationBubble, 15, OnboardingStyle::orange()),
+        labelled(new SymbolView(QStringLiteral("exclamationmark.bubble.fill"), 15, OnboardingStyle::orange()),
             OnboardingStyle::label(QStringLiteral("Heads up: macOS might show a warning"), 13, QFont::DemiBold,
                 OnboardingStyle::orange())));
     const QColor text = OnboardingStyle::primary(0.85);
@@ -80,7 +80,7 @@ ScreenRecordingDetails::ScreenRecordingDetails(Animator &animator, bool showingW
 
     auto *hint = new OnboardingCard(VelmoraPalette::card(), OnboardingStyle::primary(0.07));
     hint->content()->addWidget(
-        labelled(new SymbolView(OnboardingStyle::Symbol::arrowDownCircle, 16, OnboardingStyle::accent()),
+        labelled(new SymbolView(QStringLiteral("arrow.down.circle.fill"), 16, OnboardingStyle::accent()),
             OnboardingStyle::label(QStringLiteral("Same as before: click **Open System Settings** below and turn on "
                                                   "**Velmora**. If macOS asks to reopen Velmora, let it. You\u2019ll "
                                                   "come back to this step."),

@@ -1,11 +1,13 @@
 #include "onboarding/symbolview.h"
 
+#include "look/symbols.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace Velmora {
 
-SymbolView::SymbolView(OnboardingStyle::Symbol symbol, int size, const QColor &colour, Background background,
+SymbolView::SymbolView(const QString &symbol, int size, const QColor &colour, Background background,
     QWidget *parent)
     : QWidget(parent)
     , m_symbol(symbol)
@@ -15,7 +17,7 @@ SymbolView::SymbolView(OnboardingStyle::Symbol symbol, int size, const QColor &c
     setFixedSize(size, size);
 }
 
-void SymbolView::setSymbol(OnboardingStyle::Symbol symbol, const QColor &colour)
+void SymbolView::setSymbol(const QString &symbol, const QColor &colour)
 {
     m_symbol = symbol;
     m_colour = colour;
@@ -38,7 +40,7 @@ void SymbolView::paintEvent(QPaintEvent *)
         symbol = QRectF(0, 0, 24, 24);
         symbol.moveCenter(QRectF(rect()).center());
     }
-    OnboardingStyle::drawSymbol(painter, m_symbol, symbol, m_colour);
+    Symbols::draw(painter, m_symbol, symbol, m_colour);
 }
 
 } // namespace Velmora

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "onboarding/onboardingstyle.h"
 
+#include <QColor>
+#include <QString>
 #include <QWidget>
 
 namespace Velmora {
@@ -14,16 +15,16 @@ class SymbolView : public QWidget
 public:
     enum class Background { none, blueTile };
 
-    SymbolView(OnboardingStyle::Symbol symbol, int size, const QColor &colour, Background background = Background::none,
+    SymbolView(const QString &symbol, int size, const QColor &colour, Background background = Background::none,
         QWidget *parent = nullptr);
 
-    void setSymbol(OnboardingStyle::Symbol symbol, const QColor &colour);
+    void setSymbol(const QString &symbol, const QColor &colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    OnboardingStyle::Symbol m_symbol;
+    QString m_symbol;
     QColor m_colour;
     Background m_background;
 };

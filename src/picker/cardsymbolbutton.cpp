@@ -1,6 +1,6 @@
 #include "picker/cardsymbolbutton.h"
 
-#include "picker/cardsymbols.h"
+#include "look/symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -131,7 +131,7 @@ void CardSymbolButton::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         const qreal glyph = 13;
-        CardSymbols::draw(painter, m_symbol, QRectF(square.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
+        Symbols::draw(painter, m_symbol, QRectF(square.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
             Qt::white, 1.5);
         return;
     }
@@ -140,7 +140,7 @@ void CardSymbolButton::paintEvent(QPaintEvent *)
     painter.setBrush(rgba(1, 1, 1, 0.16 * t));
     painter.drawRoundedRect(square, 5, 5);
     const qreal glyph = m_symbol == QLatin1String("pencil") ? 11 : 12;
-    CardSymbols::draw(painter, m_symbol, QRectF(square.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
+    Symbols::draw(painter, m_symbol, QRectF(square.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
         rgba(1, 1, 1, 0.6 + 0.4 * t));
 }
 

@@ -1,9 +1,9 @@
 #include "picker/windowpreviewcard.h"
 
 #include "bar/appmenuitem.h"
+#include "look/symbols.h"
 #include "look/velmorapalette.h"
 #include "picker/cardsymbolbutton.h"
-#include "picker/cardsymbols.h"
 #include "picker/windowpreviewpointerview.h"
 #include "picker/windowrenameeditor.h"
 #include "store/taskbarstore.h"
@@ -259,7 +259,7 @@ void WindowPreviewCard::paintTitleRow(QPainter &painter)
     qreal textWidth = row.width();
     if (m_model.preview().isMinimized) {
         const QRectF badge = badgeRect();
-        CardSymbols::draw(painter, QStringLiteral("minus.square"), badge, secondaryText);
+        Symbols::draw(painter, QStringLiteral("minus.square"), badge, secondaryText);
         textWidth = badge.left() - 6 - row.left();
     }
     const QFont font = titleFont();

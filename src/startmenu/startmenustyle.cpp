@@ -1,7 +1,7 @@
 #include "startmenu/startmenustyle.h"
 
-#include "bar/barsymbols.h"
 #include "bar/thinscrollbar.h"
+#include "look/symbols.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>
@@ -22,13 +22,7 @@ QFont font(qreal pointSize, QFont::Weight weight)
 
 QPixmap symbol(const QString &name, int side, const QColor &colour, qreal devicePixelRatio)
 {
-    QPixmap pixmap = BarSymbols::icon(name).pixmap(QSize(side, side), devicePixelRatio);
-    if (pixmap.isNull())
-        return pixmap;
-    QPainter tint(&pixmap);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(pixmap.rect(), colour);
-    return pixmap;
+    return Symbols::icon(name, colour).pixmap(QSize(side, side), devicePixelRatio);
 }
 
 void makeTransparent(QAbstractScrollArea *area)

@@ -1,8 +1,8 @@
 #include "taskmanager/metriccardwidget.h"
 
+#include "look/symbols.h"
 #include "taskmanager/model/metricgraph.h"
 #include "taskmanager/model/taskmanagerpalette.h"
-#include "taskmanager/model/taskmanagersymbols.h"
 #include "taskmanager/model/taskmanagerviewmodel.h"
 #include "taskmanager/model/taskmanagerviewtexts.h"
 #include "taskmanager/taskmanagerstyle.h"
@@ -139,7 +139,7 @@ void MetricCardWidget::drawBackground(QPainter &painter, const MetricCard &card,
         painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), 11, 11);
     }
     const QRectF content = QRectF(rect()).adjusted(padding, padding, -padding, -padding);
-    TaskManagerSymbols::draw(painter, card.metric.icon, QRectF(content.left(), content.top() + 1, 14, 14), color);
+    Symbols::draw(painter, card.metric.icon, QRectF(content.left(), content.top() + 1, 14, 14), color);
     painter.setPen(color);
     painter.setFont(TaskManagerStyle::font(12, QFont::Medium));
     painter.drawText(QRectF(content.left() + 20, content.top(), content.width() - 20, labelHeight),

@@ -1,9 +1,9 @@
 #include "taskmanager/metricdetailwidget.h"
 
+#include "look/symbols.h"
 #include "taskmanager/metricgraphwidget.h"
 #include "taskmanager/model/metricdetailsnapshot.h"
 #include "taskmanager/model/taskmanagerpalette.h"
-#include "taskmanager/model/taskmanagersymbols.h"
 #include "taskmanager/model/taskmanagerviewmodel.h"
 #include "taskmanager/model/taskmanagerviewtexts.h"
 #include "taskmanager/taskmanagerstyle.h"
@@ -49,7 +49,7 @@ MetricDetailWidget::MetricDetailWidget(TaskManagerViewModel &model, AppIconCache
         QString(), TaskManagerStyle::font(22, QFont::DemiBold), TaskManagerPalette::primary(), m_body);
     m_title->setIndent(iconSize + 8); // the symbol is painted in front
     m_close = new QToolButton(m_body);
-    m_close->setIcon(TaskManagerSymbols::icon(QStringLiteral("xmark"), TaskManagerPalette::secondary()));
+    m_close->setIcon(Symbols::icon(QStringLiteral("xmark"), TaskManagerPalette::secondary()));
     m_close->setIconSize(QSize(14, 14));
     m_close->setFixedSize(24, 24);
     m_close->setAutoRaise(true);
@@ -128,7 +128,7 @@ bool MetricDetailWidget::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_body && event->type() == QEvent::Paint) {
         QPainter painter(m_body);
         const QRect title = m_title->geometry();
-        TaskManagerSymbols::draw(painter, m_metric.icon,
+        Symbols::draw(painter, m_metric.icon,
             QRectF(title.left(), title.center().y() - iconSize / 2.0, iconSize, iconSize), m_metric.color);
     }
     return QWidget::eventFilter(watched, event);

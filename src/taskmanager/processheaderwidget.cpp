@@ -1,9 +1,9 @@
 #include "taskmanager/processheaderwidget.h"
 
+#include "look/symbols.h"
 #include "taskmanager/model/processcolumns.h"
 #include "taskmanager/model/processlistviewmodel.h"
 #include "taskmanager/model/taskmanagerpalette.h"
-#include "taskmanager/model/taskmanagersymbols.h"
 #include "taskmanager/taskmanagerstyle.h"
 
 #include <QFontMetricsF>
@@ -41,7 +41,7 @@ void ProcessHeaderWidget::paintEvent(QPaintEvent *)
         painter.drawText(cell.rect, Qt::AlignLeft | Qt::AlignVCenter, title);
         if (cell.column == m_list.sort()) {
             const qreal x = cell.rect.left() + metrics.horizontalAdvance(title) + 5;
-            TaskManagerSymbols::draw(painter,
+            Symbols::draw(painter,
                 m_list.ascending() ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"),
                 QRectF(x, cell.rect.center().y() - 4, 8, 8), TaskManagerPalette::primary());
         }

@@ -1,11 +1,11 @@
 #include "taskmanager/processlistview.h"
 
+#include "look/symbols.h"
 #include "look/velmorapalette.h"
 #include "taskmanager/model/processactionsviewmodel.h"
 #include "taskmanager/model/processiconcache.h"
 #include "taskmanager/model/processlistviewmodel.h"
 #include "taskmanager/model/taskmanagerpalette.h"
-#include "taskmanager/model/taskmanagersymbols.h"
 #include "taskmanager/model/taskmanagerviewtexts.h"
 #include "taskmanager/processrowdelegate.h"
 #include "taskmanager/taskmanagerstyle.h"
@@ -105,7 +105,7 @@ void ProcessListView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const QRectF area = viewport()->rect();
     const QPointF centre = area.center();
-    TaskManagerSymbols::draw(painter, QStringLiteral("magnifyingglass"),
+    Symbols::draw(painter, QStringLiteral("magnifyingglass"),
         QRectF(centre.x() - 20, centre.y() - 58, 40, 40), TaskManagerPalette::secondary());
     painter.setPen(TaskManagerPalette::primary());
     painter.setFont(TaskManagerStyle::font(17, QFont::DemiBold));

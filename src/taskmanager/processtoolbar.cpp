@@ -1,8 +1,8 @@
 #include "taskmanager/processtoolbar.h"
 
+#include "look/symbols.h"
 #include "taskmanager/model/processlistviewmodel.h"
 #include "taskmanager/model/taskmanagerpalette.h"
-#include "taskmanager/model/taskmanagersymbols.h"
 #include "taskmanager/model/taskmanagerviewtexts.h"
 #include "taskmanager/taskmanagerstyle.h"
 
@@ -39,7 +39,7 @@ protected:
         if (TaskManagerStyle::roundedPanel(
                 m_picture, *this, 7, TaskManagerPalette::primary(0.06), TaskManagerPalette::window())) {
             QPainter painter(&m_picture);
-            TaskManagerSymbols::draw(painter, QStringLiteral("magnifyingglass"),
+            Symbols::draw(painter, QStringLiteral("magnifyingglass"),
                 QRectF(8, (height() - 14) / 2.0, 14, 14), TaskManagerPalette::secondary());
         }
         const qreal ratio = m_picture.devicePixelRatio();
@@ -88,8 +88,8 @@ ProcessToolbar::ProcessToolbar(ProcessListViewModel &list, QWidget *parent)
     m_field->installEventFilter(this);
     m_clear = new QToolButton(m_box);
     m_clear->setAutoRaise(true);
-    m_clear->setIcon(TaskManagerSymbols::icon(QStringLiteral("xmark.circle.fill"), TaskManagerPalette::secondary()));
-    m_clear->setIconSize(QSize(14, 14));
+    m_clear->setIcon(Symbols::icon(QStringLiteral("xmark.circle.fill"), TaskManagerPalette::secondary()));
+    m_clear->setIconSize(QSize(12, 12));
     m_clear->setFixedSize(18, 18);
     m_clear->setCursor(Qt::ArrowCursor);
     m_clear->setFocusPolicy(Qt::NoFocus);

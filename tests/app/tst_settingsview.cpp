@@ -2,7 +2,7 @@
 #include "app/launchatlogin.h"
 #include "app/model/settingspage.h"
 #include "app/model/settingsrefresh.h"
-#include "app/permissionbadge.h"
+#include "look/widgets/statusbadge.h"
 #include "app/permissionrow.h"
 #include "app/segmentedpicker.h"
 #include "app/settingsswitch.h"
@@ -235,7 +235,7 @@ private slots:
         const auto page = world.page();
         PermissionRow *row = page->permissionRow(AppPermission::accessibility);
         QCOMPARE(row->state(), State::NotGranted);
-        QVERIFY(!row->badge()->isGranted());
+        QCOMPARE(row->badge()->colour(), Badge::attention());
         QCOMPARE(row->badge()->text(), QStringLiteral("Not yet granted"));
 
         // The first request ever prompts; every later one opens the privacy pane.

@@ -97,6 +97,36 @@ private slots:
         QCOMPARE(icons.ownBundlePath(), machine.ownBundlePath());
     }
 
+    // The favourite folders exist only in the simulation, so the machine
+    // would show each as a plain file: each gets the folder icon, the same
+    // drawing the menus show beside a folder, whatever the theme has.
+    void favouriteFoldersGetTheFolderIcon()
+    {
+        VirtualClock clock;
+        SimDesktop desktop(clock);
+        QVERIFY(SimScenario::load(desktop, SimScenario::builtIn()));
+        ScriptedFileIcons machine;
+        SimulatedAppIcons icons(machine, desktop);
+        const QList<FavoriteFolderEntry> folders = desktop.favoriteFolders();
+        QVERIFY(!folders.isEmpty());
+        for (const FavoriteFolderEntry &folder : folders) {
+            const QIcon icon = icons.iconForFile(folder.url.toLocalFile());
+            QCOMPARE(icon.name(), SimulatedAppIcons::folderIcon().name());
+            const QImage image = icon.pixmap(QSize(26, 26)).toImage();
+            int visible = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    visible += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            }
+            QVERIFY2(visible > 40, qPrintable(folder.url.toString()));
+        }
+        QCOMPARE(SimulatedAppIcons::folderIcon().name(), QString("folder"));
+        QCOMPARE(icons.symbolImage("folder")->name(), QString("folder"));
+        // A file in one of them is still the machine's to show.
+        const QString inside = folders.first().url.toLocalFile() + "/notes.txt";
+        QCOMPARE(icons.iconForFile(inside).name(), "file:" + inside);
+    }
+
 private:
     QTemporaryDir m_themes;
 };

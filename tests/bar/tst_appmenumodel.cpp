@@ -63,6 +63,10 @@ struct MenuWorld : Test::BarWorld
 };
 
 const QString options = QStringLiteral("Options [gearshape] > (Pin to taskbar [pin], Show in Finder [folder])");
+// Pins are kept by bundle identifier, and without one (nor a file) there is
+// nothing to reveal: the product's own buttons show both entries disabled.
+const QString optionsThatCannotAct = QStringLiteral(
+    "Options [gearshape] > (Pin to taskbar [pin] (disabled), Show in Finder [folder] (disabled))");
 
 } // namespace
 
@@ -167,7 +171,8 @@ private slots:
     }
 
     // An app that does not run offers to open it, then its options; an app
-    // without a bundle identifier (the product's own buttons) reads the same.
+    // without a bundle identifier (the product's own buttons) reads the same,
+    // with the options it cannot use disabled.
     void notRunning_data()
     {
         QTest::addColumn<AppItem>("app");
@@ -176,12 +181,20 @@ private slots:
         QTest::newRow("pinned app") << safari
                                     << QStringList({"Open " + safari.name + " [arrow.up.forward.app]", "-", options});
         QTest::newRow("settings") << AppItem::velmoraSettings()
-                                  << QStringList({"Open Velmora Settings [arrow.up.forward.app]", "-", options});
+                                  << QStringList({"Open Velmora Settings [arrow.up.forward.app]", "-",
+                                                  optionsThatCannotAct});
         QTest::newRow("setup") << AppItem::velmoraSetup()
-                               << QStringList({"Open Velmora Setup [arrow.up.forward.app]", "-", options});
+                               << QStringList({"Open Velmora Setup [arrow.up.forward.app]", "-", optionsThatCannotAct});
         const AppItem ownWindow{AppItem::ownWindowsID, "Velmora", std::nullopt, std::nullopt, true, std::nullopt};
-        QTest::newRow("own window, running") << ownWindow
-                                             << QStringList({"Open Velmora [arrow.up.forward.app]", "-", options});
+        QTest::newRow("own window, running")
+            << ownWindow << QStringList({"Open Velmora [arrow.up.forward.app]", "-", optionsThatCannotAct});
+        // Found on disk without an identifier: it cannot be pinned, but its file can be shown.
+        const AppItem unidentified{"/Applications/Tool.app", "Tool", std::nullopt,
+                                   QUrl::fromLocalFile("/Applications/Tool.app"), false, std::nullopt};
+        QTest::newRow("file without an identifier")
+            << unidentified
+            << QStringList({"Open Tool [arrow.up.forward.app]", "-",
+                            "Options [gearshape] > (Pin to taskbar [pin] (disabled), Show in Finder [folder])"});
     }
     void notRunning()
     {

@@ -49,8 +49,6 @@ inline const QString checkNow = QStringLiteral("Check for Updates Now");
 inline const QString allowInSystemSettings = QStringLiteral("Allow in System Settings…");
 inline const QString alreadyTurnedOn = QStringLiteral("Already turned it on?");
 inline const QString restart = QStringLiteral("Restart Velmora");
-inline const QString allowed = QStringLiteral("Allowed");
-inline const QString notYetGranted = QStringLiteral("Not yet granted");
 
 QString startButtonSubtitle(EnglishSpelling::Variant spelling);
 QString keepWindowOrderSubtitle(EnglishSpelling::Variant spelling);

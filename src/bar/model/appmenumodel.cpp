@@ -194,14 +194,16 @@ AppMenuEntry AppMenuModel::optionsEntry() const
     const AppItem app = m_app;
     AppMenuEntry options { AppMenuEntry::Kind::Submenu, QStringLiteral("Options"), QStringLiteral("gearshape"),
                            true, {}, {} };
+    const bool hasBundle = app.bundleIdentifier && !app.bundleIdentifier->isEmpty();
     if (store.isPinned(app))
         options.submenu.append({ AppMenuEntry::Kind::Item, QStringLiteral("Unpin from taskbar"),
                                  QStringLiteral("pin.slash"), true, [&store, app] { store.unpin(app); }, {} });
     else
         options.submenu.append({ AppMenuEntry::Kind::Item, QStringLiteral("Pin to taskbar"), QStringLiteral("pin"),
-                                 true, [&store, app] { store.pin(app); }, {} });
-    options.submenu.append({ AppMenuEntry::Kind::Item, QStringLiteral("Show in Finder"), QStringLiteral("folder"), true,
-                             [&actions, app] { actions.revealApplicationInFinder(app); }, {} });
+                                 hasBundle, [&store, app] { store.pin(app); }, {} });
+    const bool canReveal = hasBundle || (app.url && app.url->isLocalFile());
+    options.submenu.append({ AppMenuEntry::Kind::Item, QStringLiteral("Show in Finder"), QStringLiteral("folder"),
+                             canReveal, [&actions, app] { actions.revealApplicationInFinder(app); }, {} });
     return options;
 }
 

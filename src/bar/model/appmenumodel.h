@@ -80,8 +80,10 @@ public:
     // The entries for a list of commands, with the separator after them; none for none.
     QList<AppMenuEntry> commandEntries(const QList<ApplicationMenuAction> &actions) const;
     // The "Options" submenu of pin and reveal. Every app's menu has it, the
-    // product's own buttons too, so each menu reads the same; what an item
-    // cannot do for an app without a bundle does nothing.
+    // product's own buttons too, so each menu reads the same; an entry that
+    // cannot act for the app is shown disabled: pinning needs a bundle
+    // identifier (pins are kept by it), revealing needs a bundle identifier
+    // or a file to show.
     AppMenuEntry optionsEntry() const;
 
     // The symbol of a command's kind.

@@ -1,9 +1,9 @@
 #include "taskmanager/model/appiconcache.h"
 
+#include "look/symbols.h"
 #include "platform/fileicons.h"
 #include "store/velmoraicon.h"
 #include "taskmanager/model/taskmanagerpalette.h"
-#include "taskmanager/model/taskmanagersymbols.h"
 
 namespace Velmora {
 
@@ -17,7 +17,7 @@ QIcon AppIconCache::fallback(FileIcons &icons)
     static const QString gear = QStringLiteral("gearshape");
     if (auto symbol = icons.symbolImage(gear))
         return *symbol;
-    return TaskManagerSymbols::icon(gear, TaskManagerPalette::secondary());
+    return Symbols::icon(gear, TaskManagerPalette::secondary());
 }
 
 QIcon AppIconCache::icon(const std::optional<QString> &path)
