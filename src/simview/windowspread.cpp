@@ -25,7 +25,7 @@ namespace {
 constexpr double sideMargin = 48;
 constexpr double topMargin = 36;
 constexpr double bottomMargin = 28;
-constexpr QColor dimming(0, 0, 0, 150);
+constexpr QColor dimming(0, 0, 0, 165);
 constexpr QColor highlight(90, 160, 255);
 
 // The display holding most of `bounds`; none when it lies on no display.
@@ -93,7 +93,7 @@ void WindowSpread::open(qint32 pid)
         dismiss();
         return;
     }
-    setGeometry(m_display.bounds.toAlignedRect());
+    setGeometry(area().toAlignedRect());
     show();
     raise();
     activateWindow();
@@ -173,7 +173,7 @@ bool WindowSpread::refresh()
         bottomSizes.append(window.bounds.size());
     const Sim::SimSpreadLayout::Result layout = Sim::SimSpreadLayout::layout(onScreenSizes, bottomSizes, usable);
 
-    const QPointF origin = m_display.bounds.topLeft();
+    const QPointF origin = area().topLeft();
     m_tiles.clear();
     for (qsizetype i = 0; i < onScreen.size(); ++i)
         m_tiles.append({onScreen[i], layout.windows[i].translated(-origin), false});
@@ -208,11 +208,19 @@ void WindowSpread::follow()
         return;
     }
     if (!(m_display == shownOn))
-        setGeometry(m_display.bounds.toAlignedRect());
+        setGeometry(area().toAlignedRect());
     if (m_hovered && !windowAt(mapFromGlobal(QCursor::pos())))
         m_hovered.reset();
     m_background = QPixmap();
     update();
+}
+
+QRectF WindowSpread::area() const
+{
+    // The front application's menu bar stays in sight above the spread, as
+    // do the bars: a window covering the whole display would be taken for a
+    // full-screen one and put above them.
+    return m_display.bounds.adjusted(0, DesktopScene::menuBarHeight, 0, 0);
 }
 
 std::optional<quint32> WindowSpread::windowAt(const QPointF &point) const
@@ -242,7 +250,9 @@ void WindowSpread::paintEvent(QPaintEvent *event)
         m_background = QPixmap(size() * ratio);
         m_background.setDevicePixelRatio(ratio);
         QPainter scene(&m_background);
+        scene.translate(m_display.bounds.topLeft() - area().topLeft());
         DesktopScene::paint(scene, m_desktop, m_display);
+        scene.resetTransform();
         scene.fillRect(rect(), dimming);
     }
     QPainter painter(this);

@@ -21,7 +21,7 @@ class DesktopBackdrops;
 // side by side over the dimmed desktop, the minimized ones (and those of a
 // hidden application) in a row below, each with its title, the one under the
 // pointer highlighted. It covers the display where the application's front
-// window is and takes the mouse and keys while it shows: a click on a window
+// window is, below the menu bar, and takes the mouse and keys while it shows: a click on a window
 // brings that window forward and ends the spread, Escape or a click anywhere
 // else ends it and nothing moves.
 //
@@ -74,6 +74,8 @@ private:
     // Reads the application's windows again and lays them out; false when
     // there is nothing to show.
     bool refresh();
+    // Where the spread lies on the desktop: its display below the menu bar.
+    QRectF area() const;
     void follow();
     void setHovered(std::optional<quint32> window);
     void paintTile(QPainter &painter, const Tile &tile, bool hovered) const;

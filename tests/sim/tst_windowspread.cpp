@@ -86,7 +86,8 @@ private slots:
         QVERIFY(world.spread.isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(&world.spread));
         QCOMPARE(world.spread.application(), world.alpha);
-        QCOMPARE(world.spread.geometry(), QRect(0, 0, 1440, 900));
+        // The display below the menu bar.
+        QCOMPARE(world.spread.geometry(), QRect(0, 25, 1440, 875));
         QCOMPARE(world.spread.tiles().size(), 3);
         const QRectF minimized = world.tileOf(world.a3);
         QVERIFY(minimized.top() > world.tileOf(world.a1).bottom());
@@ -126,7 +127,7 @@ private slots:
         if (how == "escape") {
             QTest::keyClick(&world.spread, Qt::Key_Escape);
         } else if (how == "desktop") {
-            const QPoint away(10, 880);
+            const QPoint away(10, 860);
             QVERIFY(!world.spread.windowAt(away));
             QTest::mouseClick(&world.spread, Qt::LeftButton, {}, away);
         } else {
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&world.spread));
         QTest::mouseMove(&world.spread, world.tileOf(world.a2).center().toPoint());
         QCOMPARE(world.spread.hoveredWindow(), world.a2);
-        QTest::mouseMove(&world.spread, QPoint(10, 880));
+        QTest::mouseMove(&world.spread, QPoint(10, 860));
         QCOMPARE(world.spread.hoveredWindow(), std::nullopt);
 
         QCoreApplication::processEvents();
