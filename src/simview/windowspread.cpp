@@ -102,6 +102,8 @@ void WindowSpread::open(qint32 pid)
 
 void WindowSpread::dismiss()
 {
+    // The keys go back to the drawn desktop, and so to the application in front.
+    const bool hadKeys = isActiveWindow();
     m_pid.reset();
     m_stack.clear();
     m_tiles.clear();
@@ -109,6 +111,10 @@ void WindowSpread::dismiss()
     m_pressing = false;
     m_background = QPixmap();
     hide();
+    if (hadKeys && m_backdrops) {
+        if (DesktopBackdrop *backdrop = m_backdrops->backdrop(m_display.displayId))
+            backdrop->activateWindow();
+    }
 }
 
 void WindowSpread::choose(quint32 number)
@@ -123,10 +129,6 @@ void WindowSpread::choose(quint32 number)
         m_desktop.beginRestore(number);
     else
         m_desktop.focusWindow(number);
-    if (m_backdrops) {
-        if (DesktopBackdrop *backdrop = m_backdrops->backdrop(m_display.displayId))
-            backdrop->activateWindow();
-    }
 }
 
 bool WindowSpread::refresh()

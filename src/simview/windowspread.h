@@ -40,8 +40,8 @@ public:
         bool inBottomRow = false;
     };
 
-    // `backdrops`, when given, get the keyboard back when a window is picked,
-    // so typing goes on in the window that came forward.
+    // `backdrops`, when given, get the keyboard back when the spread ends,
+    // so typing goes on in the window in front.
     explicit WindowSpread(
         Sim::SimDesktop &desktop, DesktopBackdrops *backdrops = nullptr, QWidget *parent = nullptr);
 
