@@ -11,6 +11,7 @@
 #include "platform/sim/simplatform.h"
 #include "simview/desktopbackdrops.h"
 #include "simview/systemsettingspane.h"
+#include "simview/windowspread.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -162,6 +163,8 @@ int runDirect(int argc, char *argv[], SingleInstance *instance, bool takesOver, 
         desktop.setGrantsAccessibilityOnPrompt(false);
         desktop.setGrantsScreenCaptureOnRequest(false);
         Velmora::SimView::SystemSettingsPane settings(desktop);
+        // The Dock's spread of an application's windows ("Show All Windows").
+        Velmora::SimView::WindowSpread spread(desktop, &backdrops);
 
         if (options.quitAfterStart)
             QTimer::singleShot(0, &qapp, &QCoreApplication::quit);

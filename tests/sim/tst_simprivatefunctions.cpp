@@ -2,6 +2,7 @@
 
 #include "platform/sim/simoperations.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
 
@@ -30,22 +31,35 @@ private slots:
         QVERIFY(!functions.slpsPostEventRecordTo("SomethingElse"));
     }
 
-    // Asked to show the front application's windows, the Dock brings all of
-    // them forward, behind one another in the application's order.
-    void theDockShowsTheFrontApplicationsWindows()
+    // Asked to show the front application's windows, the Dock spreads them
+    // out for whoever draws them; nothing moves until the person picks one.
+    // Other notifications, and a call that fails, spread nothing.
+    void theDockSpreadsTheFrontApplicationsWindows()
     {
         InterleavedWorld world;
+        const auto notify = world.platform.privateFunctions.coreDockSendNotification();
+        const QString name = PrivateFunctions::CoreDockSendNotificationName;
+        QSignalSpy spread(&world.desktop, &SimDesktop::windowsSpread);
         world.desktop.makeFrontmost(world.alpha);
-        QCOMPARE(world.stackAndFrontmost(), (QStringList{"b1", "a1", "b2", "a2", "alpha"}));
-        world.platform.privateFunctions.coreDockSendNotification()(QStringLiteral("com.apple.expose.front.awake"), 0);
-        world.clock.advance(2000);
-        QCOMPARE(world.stackAndFrontmost().mid(0, 2), (QStringList{"a1", "a2"}));
-
-        // Other notifications change nothing.
-        world.desktop.makeFrontmost(world.beta);
         const QStringList before = world.stackAndFrontmost();
-        world.platform.privateFunctions.coreDockSendNotification()(QStringLiteral("com.apple.expose.awake"), 0);
+
+        notify(QStringLiteral("com.apple.expose.front.awake"), 0);
         world.clock.advance(2000);
+        QCOMPARE(spread.size(), 1);
+        QCOMPARE(spread.first().first().toInt(), world.alpha);
+        QCOMPARE(world.stackAndFrontmost(), before);
+        QCOMPARE(world.desktop.requests(name).size(), 1);
+        QCOMPARE(world.desktop.requests(name).first().detail.toMap().value("notification").toString(),
+                 QStringLiteral("com.apple.expose.front.awake"));
+
+        notify(QStringLiteral("com.apple.expose.awake"), 0);
+        world.desktop.injectFailure(
+            SimFailure::on(SimOperations::CallPrivateFunction, name).withStatus(-1).once());
+        notify(QStringLiteral("com.apple.expose.front.awake"), 0);
+        world.clock.advance(2000);
+        QCOMPARE(spread.size(), 1);
+        QCOMPARE(world.desktop.requests(name).size(), 3);
+        QCOMPARE(world.desktop.requests(name).last().result, -1);
         QCOMPARE(world.stackAndFrontmost(), before);
     }
 

@@ -245,6 +245,11 @@ void SimDesktop::openSystemSettings(const QString &anchor)
     emit systemSettingsOpened(anchor);
 }
 
+void SimDesktop::spreadWindows(qint32 pid)
+{
+    emit windowsSpread(pid);
+}
+
 bool SimDesktop::screenCapturePreflight() const
 {
     return withLock([](const SimDesktopParts &d) { return d.settingsPane.screenCapturePreflight(); });

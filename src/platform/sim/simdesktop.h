@@ -183,6 +183,10 @@ public:
     // Desktop & Dock pane's "com.apple.Desktop-Settings.extension"):
     // systemSettingsOpened() tells whoever draws them.
     void openSystemSettings(const QString &anchor);
+    // The Dock spreads out the application's windows for the person to pick
+    // one: windowsSpread() tells whoever draws them. What happens next is the
+    // person's choice, made on the drawn spread.
+    void spreadWindows(qint32 pid);
     bool reducesMotion() const;
     void setReducesMotion(bool reduces);
     bool postEventAccess() const;
@@ -340,6 +344,8 @@ signals:
     void worldChanged();
     // The system's settings were asked for at `anchor` (see openSystemSettings()).
     void systemSettingsOpened(const QString &anchor);
+    // The Dock was asked to spread out the windows of `pid` (see spreadWindows()).
+    void windowsSpread(qint32 pid);
 
 private:
     friend class SimDesktopAccess;

@@ -15,7 +15,8 @@ namespace Velmora::Sim {
 // two event records posted after it then bring that window alone forward as
 // the key window (a wrong or missing record leaves it where it is; see
 // SimKnobs::frontCallNeedsEventRecords). Every record is logged with its
-// bytes. The Dock notification is only logged.
+// bytes. The Dock notification is logged, and the one that shows the front
+// application's windows spreads them out (SimDesktop::spreadWindows).
 class SimPrivateFunctions final : public PrivateFunctions
 {
 public:
