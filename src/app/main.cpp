@@ -10,6 +10,7 @@
 #include "platform/linux/sessionbuslaunch.h"
 #include "platform/sim/simplatform.h"
 #include "simview/desktopbackdrops.h"
+#include "simview/searchpanel.h"
 #include "simview/systemsettingspane.h"
 
 #include <QApplication>
@@ -162,6 +163,8 @@ int runDirect(int argc, char *argv[], SingleInstance *instance, bool takesOver, 
         desktop.setGrantsAccessibilityOnPrompt(false);
         desktop.setGrantsScreenCaptureOnRequest(false);
         Velmora::SimView::SystemSettingsPane settings(desktop);
+        // The desktop's search, which the bar's Search button toggles.
+        Velmora::SimView::SearchPanel search(desktop, app.simulatedDesktop().workspace);
 
         if (options.quitAfterStart)
             QTimer::singleShot(0, &qapp, &QCoreApplication::quit);
