@@ -10,6 +10,7 @@
 #include "platform/linux/sessionbuslaunch.h"
 #include "platform/sim/simplatform.h"
 #include "simview/desktopbackdrops.h"
+#include "simview/searchpanel.h"
 #include "simview/systemsettingspane.h"
 #include "simview/windowspread.h"
 
@@ -165,6 +166,8 @@ int runDirect(int argc, char *argv[], SingleInstance *instance, bool takesOver, 
         Velmora::SimView::SystemSettingsPane settings(desktop);
         // The Dock's spread of an application's windows ("Show All Windows").
         Velmora::SimView::WindowSpread spread(desktop, &backdrops);
+        // The desktop's search, which the bar's Search button toggles.
+        Velmora::SimView::SearchPanel search(desktop, app.simulatedDesktop().workspace);
 
         if (options.quitAfterStart)
             QTimer::singleShot(0, &qapp, &QCoreApplication::quit);

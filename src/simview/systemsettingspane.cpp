@@ -41,6 +41,22 @@ SystemSettingsPane::SystemSettingsPane(Sim::SimDesktop &desktop, QWidget *parent
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_desktop, &Sim::SimDesktop::systemSettingsOpened, this, &SystemSettingsPane::open);
     connect(&m_desktop, &Sim::SimDesktop::worldChanged, this, qOverload<>(&QWidget::update));
+    // This window is the settings application's: when it quits, the window goes with it.
+    connect(&m_desktop, &Sim::SimDesktop::applicationTerminated, this, [this](const RunningApplication &application) {
+        if (application.bundleIdentifier == Sim::SimDesktop::SystemSettingsBundleIdentifier)
+            hide();
+    });
+}
+
+void SystemSettingsPane::dismiss()
+{
+    hide();
+    // Closing its only window quits the settings application, so the bar
+    // does not keep showing it as running with nothing to show.
+    for (const Sim::SimProcess &process : m_desktop.processes()) {
+        if (process.bundleIdentifier == Sim::SimDesktop::SystemSettingsBundleIdentifier)
+            m_desktop.terminate(process.pid);
+    }
 }
 
 void SystemSettingsPane::open(const QString &anchor)
@@ -143,7 +159,7 @@ void SystemSettingsPane::activate(Control control)
 {
     switch (control) {
     case Control::close:
-        hide();
+        dismiss();
         return;
     case Control::sidebarDock:
         m_section = Section::desktopAndDock;

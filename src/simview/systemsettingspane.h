@@ -38,8 +38,11 @@ public:
     explicit SystemSettingsPane(Sim::SimDesktop &desktop, QWidget *parent = nullptr);
 
     Section section() const { return m_section; }
-    // Opens the pane the anchor names, in front.
+    // Opens the pane the anchor names, in front; an empty anchor opens the
+    // first section of the sidebar, as the settings application does when started.
     void open(const QString &anchor);
+    // Closes the window as its close button does, quitting the settings application when it runs.
+    void dismiss();
 
     // Where each control is drawn, and what lies at a point.
     QRectF controlRect(Control control) const;

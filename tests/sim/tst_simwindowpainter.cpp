@@ -71,6 +71,23 @@ private slots:
         QVERIFY(SimWindowPainter::ownerColour(QStringLiteral("com.example.Mail"))
             != SimWindowPainter::ownerColour(QStringLiteral("com.example.Notes")));
     }
+
+    void aFolderWindowHighlightsItsSelectedItem()
+    {
+        SimWindow w = window();
+        w.folderItems = QStringList{QStringLiteral("Mail"), QStringLiteral("Safari"), QStringLiteral("Notes")};
+        w.selectedFolderItem = 1;
+        const SimWindowPainter::Owner owner{QStringLiteral("Finder"), QStringLiteral("com.apple.finder"), true};
+        const QImage image = SimWindowPainter::image(w, owner, w.bounds.size().toSize());
+        // Probed at the right end of each row, clear of the item's tile and name.
+        auto rowEnd = [&](int index) {
+            const QRectF row = SimWindowPainter::folderItemRect(w, index);
+            return pixelAt(image, w, QPointF(row.right() - 4, row.center().y()));
+        };
+        QCOMPARE(rowEnd(1), SimWindowPainter::selectionColour().rgb());
+        QVERIFY(rowEnd(0) != SimWindowPainter::selectionColour().rgb());
+        QVERIFY(rowEnd(2) != SimWindowPainter::selectionColour().rgb());
+    }
 };
 
 QTEST_MAIN(TestSimWindowPainter)

@@ -106,6 +106,49 @@ private slots:
         world.clock.advance(world.desktop.knobs().dockRestartMs);
         QVERIFY(!strip()->visible);
     }
+
+    void isTheSettingsApplicationsWindow()
+    {
+        PaneWorld world;
+        SimInstalledApplication settings;
+        settings.name = QStringLiteral("System Settings");
+        settings.bundleIdentifier = SimDesktop::SystemSettingsBundleIdentifier;
+        settings.bundlePath = QStringLiteral("/System/Applications/System Settings.app");
+        settings.windowTitles = QStringList{QStringLiteral("System Settings")};
+        world.desktop.addInstalledApplication(settings);
+        // Left at the privacy section by an earlier visit.
+        world.pane.open("Privacy_Accessibility");
+        world.pane.hide();
+
+        world.workspace.openApplication(settings.bundlePath, {}, this, {});
+        world.clock.advance(settings.launchDurationMs);
+        QVERIFY(world.pane.isVisible());
+        QCOMPARE(world.pane.section(), SystemSettingsPane::Section::desktopAndDock);
+        const auto running = [&world]() -> std::optional<SimProcess> {
+            for (const SimProcess &process : world.desktop.processes()) {
+                if (process.bundleIdentifier == SimDesktop::SystemSettingsBundleIdentifier)
+                    return process;
+            }
+            return std::nullopt;
+        };
+        QVERIFY(running());
+        for (const SimWindow &window : world.desktop.windows())
+            QVERIFY(window.ownerPid != running()->pid);
+
+        // Closing the window quits the application, as with its only window.
+        world.click(Control::close);
+        QVERIFY(world.pane.isHidden());
+        world.clock.advance(running()->closeDurationMs);
+        QVERIFY(!running());
+
+        // Quitting it from elsewhere takes the window away.
+        world.workspace.openApplication(settings.bundlePath, {}, this, {});
+        world.clock.advance(settings.launchDurationMs);
+        QVERIFY(world.pane.isVisible());
+        world.desktop.terminate(running()->pid);
+        world.clock.advance(running()->closeDurationMs);
+        QVERIFY(world.pane.isHidden());
+    }
 };
 
 QTEST_MAIN(TestSystemSettingsPane)

@@ -707,7 +707,16 @@ bool SimDesktop::isTapEnabled(quint64 tap) const
 
 void SimDesktop::postDistributedNotification(const QString &name, const QString &object, const QVariantMap &userInfo)
 {
-    m_host.schedule(0, [this, name, object, userInfo] { emit distributedNotificationPosted(name, object, userInfo); });
+    m_host.schedule(0, [this, name, object, userInfo] {
+        emit distributedNotificationPosted(name, object, userInfo);
+        if (name == SearchToggleNotification)
+            emit searchToggled();
+    });
+}
+
+quint32 SimDesktop::revealInFinder(const QStringList &paths)
+{
+    return withLock([&](SimDesktopParts &d) { return d.finder.reveal(paths); });
 }
 
 } // namespace Velmora::Sim

@@ -82,6 +82,9 @@ public:
     static constexpr qint32 DefaultSelfPid = SimWorld::DefaultSelfPid;
     static constexpr double DefaultMessagingTimeoutSeconds = SimAccessibilityRegistry::DefaultMessagingTimeoutSeconds;
     static constexpr QLatin1String DockBundleIdentifier = SimWorld::DockBundleIdentifier;
+    static constexpr QLatin1String SystemSettingsBundleIdentifier = SimWorld::SystemSettingsBundleIdentifier;
+    // The distributed notification that opens and closes the desktop's search.
+    static constexpr QLatin1String SearchToggleNotification{"com.apple.spotlight.toggle"};
 
     SimDesktop(Clock &clock, Scheduler &scheduler, BlockingWait blockingWait, QObject *parent = nullptr);
     explicit SimDesktop(VirtualClock &clock, QObject *parent = nullptr);
@@ -180,8 +183,8 @@ public:
     void relaunch();
     // The person is taken to the system's settings, at the pane named by
     // `anchor` ("Privacy_Accessibility", "Privacy_ScreenCapture", or the
-    // Desktop & Dock pane's "com.apple.Desktop-Settings.extension"):
-    // systemSettingsOpened() tells whoever draws them.
+    // Desktop & Dock pane's "com.apple.Desktop-Settings.extension"; empty:
+    // where they open by default): systemSettingsOpened() tells whoever draws them.
     void openSystemSettings(const QString &anchor);
     // The Dock spreads out the application's windows for the person to pick
     // one: windowsSpread() tells whoever draws them. What happens next is the
@@ -243,6 +246,7 @@ public:
     // Runs a menu or key command of an application ("newWindow", "closeWindow", "minimizeWindow").
     bool runCommand(qint32 pid, const QString &command);
     // Launches an installed application; `completion` runs when it has finished launching.
+    // The system's settings open as their own drawn window (systemSettingsOpened()).
     void launch(const QString &bundlePath, bool activates, std::function<void(std::optional<qint32> pid)> completion);
 
     // --- User input ------------------------------------------------------------
@@ -328,7 +332,12 @@ public:
     void setTapEnabled(quint64 tap, bool enabled);
     bool isTapEnabled(quint64 tap) const;
 
+    // Delivered to every listener; the search toggle also reaches the desktop's search (searchToggled()).
     void postDistributedNotification(const QString &name, const QString &object, const QVariantMap &userInfo);
+    // The file manager shows the first path in a window of its folder, the
+    // item selected, and comes forward with it. The window's number; 0 when
+    // there is nothing to show or the file manager does not run.
+    quint32 revealInFinder(const QStringList &paths);
 
 signals:
     void applicationLaunched(const Velmora::RunningApplication &application);
@@ -346,6 +355,8 @@ signals:
     void systemSettingsOpened(const QString &anchor);
     // The Dock was asked to spread out the windows of `pid` (see spreadWindows()).
     void windowsSpread(qint32 pid);
+    // Someone asked the desktop's search to open, or to close when it is open.
+    void searchToggled();
 
 private:
     friend class SimDesktopAccess;

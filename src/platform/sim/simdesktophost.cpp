@@ -87,6 +87,11 @@ void SimDesktopHost::announceDisplaysChanged()
     schedule(0, [desktop = &m_desktop] { emit desktop->displaysChanged(); });
 }
 
+void SimDesktopHost::announceSystemSettingsOpened(const QString &anchor)
+{
+    schedule(0, [desktop = &m_desktop, anchor] { emit desktop->systemSettingsOpened(anchor); });
+}
+
 void SimDesktopHost::changed()
 {
     m_parts->registry.notifyFocusChanges(m_parts->lifecycle.ending());

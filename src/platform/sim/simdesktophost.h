@@ -34,6 +34,7 @@ public:
     void announce(ApplicationEvent event, const RunningApplication &application) override;
     void announceActiveSpaceChanged() override;
     void announceDisplaysChanged() override;
+    void announceSystemSettingsOpened(const QString &anchor) override;
     void changed() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/sim/simactivation.h"
 #include "platform/sim/simdock.h"
 #include "platform/sim/simfailures.h"
+#include "platform/sim/simfinder.h"
 #include "platform/sim/siminput.h"
 #include "platform/sim/simknobs.h"
 #include "platform/sim/simlifecycle.h"
@@ -43,6 +44,7 @@ struct SimDesktopParts {
     SimDock dock{*this};
     SimSpaces spaces{*this};
     SimSettingsPane settingsPane{*this};
+    SimFinder finder{*this};
 };
 
 } // namespace Velmora::Sim

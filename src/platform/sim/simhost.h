@@ -35,6 +35,8 @@ public:
     virtual void announce(ApplicationEvent event, const RunningApplication &application) = 0;
     virtual void announceActiveSpaceChanged() = 0;
     virtual void announceDisplaysChanged() = 0;
+    // The system's settings come forward at `anchor` (empty: where they open by default).
+    virtual void announceSystemSettingsOpened(const QString &anchor) = 0;
     // The world changed: focus notifications go out, and one worldChanged()
     // follows per turn of the loop however many changes there were.
     virtual void changed() = 0;

@@ -294,6 +294,9 @@ void SimLifecycle::launch(const QString &bundlePath, bool activates, LaunchCompl
         if (!bundlePath.isEmpty() && world.process(pid)->bundlePath == bundlePath && !m_terminating.contains(pid)) {
             if (activates)
                 m_parts.activation.activate(pid);
+            // Opening the settings again brings their window back, even one the person closed.
+            if (world.process(pid)->bundleIdentifier == SimWorld::SystemSettingsBundleIdentifier)
+                m_parts.host.announceSystemSettingsOpened(QString());
             m_parts.host.laterUnlocked(0, [answer, pid] { answer(pid); }, {});
             return;
         }
@@ -317,10 +320,15 @@ void SimLifecycle::launch(const QString &bundlePath, bool activates, LaunchCompl
             p.policy = application.policy;
             p.menuBar = application.menuBar;
             pid = addProcess(p);
-            for (const QString &title : application.windowTitles)
-                createWindowForCommand(pid, title);
+            const bool settings = application.bundleIdentifier == SimWorld::SystemSettingsBundleIdentifier;
+            if (!settings) {
+                for (const QString &title : application.windowTitles)
+                    createWindowForCommand(pid, title);
+            }
             if (activates)
                 m_parts.activation.activate(pid);
+            if (settings)
+                m_parts.host.announceSystemSettingsOpened(QString());
         });
         answer(pid);
     }, {});

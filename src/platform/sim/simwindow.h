@@ -49,6 +49,10 @@ struct SimWindow {
     QRectF animatedFrame;
     // Where a zoomed window was before its zoom (null while not zoomed).
     QRectF zoomedFrom;
+    // A folder window of the file manager lists the folder's items by name,
+    // one of them selected (-1: none); other windows draw a plain content.
+    QStringList folderItems;
+    int selectedFolderItem = -1;
 
     friend bool operator==(const SimWindow &, const SimWindow &) = default;
 };

@@ -83,7 +83,10 @@ void SimWindowPainter::paint(QPainter &painter, const SimWindow &window, const O
         painter.setBrush(QColor(0, 0, 0, 28));
         const double left = content.x() + sidebarWidth + 16;
         const double width = content.right() - 16 - left;
-        for (int line = 0; width > 8 && content.y() + 20 + line * 22 + 10 < content.bottom() - 8; ++line) {
+        if (!window.folderItems.isEmpty())
+            paintFolderItems(painter, window);
+        for (int line = 0; window.folderItems.isEmpty() && width > 8 && content.y() + 20 + line * 22 + 10 < content.bottom() - 8;
+             ++line) {
             const double fraction = (line % 3 == 2) ? 0.55 : (line % 2 ? 0.8 : 0.95);
             painter.drawRoundedRect(QRectF(left, content.y() + 20 + line * 22, width * fraction, 10), 3, 3);
         }
@@ -118,6 +121,53 @@ void SimWindowPainter::paint(QPainter &painter, const SimWindow &window, const O
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
     painter.restore();
+}
+
+QRectF SimWindowPainter::folderItemRect(const SimWindow &window, int index)
+{
+    const QRectF frame = window.bounds;
+    const double sidebarWidth = std::min(160.0, frame.width() * 0.25);
+    const double left = frame.x() + sidebarWidth + 8;
+    const double top = frame.y() + titleBarHeight + 10 + index * folderRowHeight;
+    return QRectF(left, top, std::max(0.0, frame.right() - 8 - left), folderRowHeight);
+}
+
+void SimWindowPainter::paintFolderItems(QPainter &painter, const SimWindow &window)
+{
+    const bool drawsText = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (drawsText) {
+        QFont font = painter.font();
+        font.setPixelSize(13);
+        font.setBold(false);
+        painter.setFont(font);
+    }
+    for (int index = 0; index < window.folderItems.size(); ++index) {
+        const QRectF row = folderItemRect(window, index);
+        if (row.bottom() > window.bounds.bottom() - 8)
+            break;
+        const bool selected = index == window.selectedFolderItem;
+        if (selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(selectionColour());
+            painter.drawRoundedRect(row, 5, 5);
+        }
+        // A small tile in the item's own colour stands for its icon.
+        const QRectF tile(row.x() + 8, row.center().y() - 8, 16, 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ownerColour(window.folderItems.at(index)));
+        painter.drawRoundedRect(tile, 4, 4);
+        if (drawsText) {
+            painter.setPen(selected ? QColor(Qt::white) : QColor(20, 20, 24, 230));
+            const QRectF text = row.adjusted(tile.right() - row.x() + 8, 0, -8, 0);
+            painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                painter.fontMetrics().elidedText(window.folderItems.at(index), Qt::ElideRight, int(text.width())));
+        }
+    }
+}
+
+QColor SimWindowPainter::selectionColour()
+{
+    return QColor(10, 100, 220);
 }
 
 QImage SimWindowPainter::image(const SimWindow &window, const Owner &owner, const QSize &pixelSize)

@@ -42,6 +42,14 @@ public:
     static QColor titleBarColour(const QString &key);
     static QColor buttonColour(int slot); // 0 close, 1 minimize, 2 zoom
     static QColor inactiveButtonColour();
+    // The highlight behind a folder window's selected item.
+    static QColor selectionColour();
+    static constexpr double folderRowHeight = 24;
+    // Where a folder window draws its item at `index` (top-left origin).
+    static QRectF folderItemRect(const SimWindow &window, int index);
+
+private:
+    static void paintFolderItems(QPainter &painter, const SimWindow &window);
 };
 
 } // namespace Velmora::Sim

@@ -117,12 +117,15 @@ bool SimWorkspace::openUrl(const QUrl &url)
 
 void SimWorkspace::activateFileViewerSelecting(const QStringList &paths)
 {
-    m_world.refuses(SimOperations::RevealFiles, {}, 0, paths);
+    if (!m_world.refuses(SimOperations::RevealFiles, {}, 0, paths))
+        m_desktop.revealInFinder(paths);
 }
 
 void SimWorkspace::revealFiles(const QStringList &paths, QObject *context, std::function<void(bool shown)> completion)
 {
     const bool shown = !m_world.refuses(SimOperations::RevealFiles, {}, 0, paths);
+    if (shown)
+        m_desktop.revealInFinder(paths);
     if (completion && context)
         QMetaObject::invokeMethod(context, [completion, shown] { completion(shown); }, Qt::QueuedConnection);
 }

@@ -30,7 +30,10 @@ public:
                          OpenCompletion completion) override;
     bool openUrl(const QUrl &url) override;
     void activateFileViewerSelecting(const QStringList &paths) override;
-    // Not shown when the operation is made to fail.
+    // Shown in the file manager's folder window (SimDesktop::revealInFinder);
+    // not shown when the operation is made to fail. A world set up without a
+    // file manager still takes the request as shown: the callers' tests need
+    // not set one up.
     void revealFiles(const QStringList &paths, QObject *context, std::function<void(bool shown)> completion) override;
     bool accessibilityDisplayShouldReduceMotion() const override;
 

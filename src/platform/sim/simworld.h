@@ -62,6 +62,9 @@ class SimWorld
 public:
     static constexpr qint32 DefaultSelfPid = 100;
     static constexpr QLatin1String DockBundleIdentifier{"com.apple.dock"};
+    // The system's settings are drawn by a window of their own, not as a
+    // generic window of their process.
+    static constexpr QLatin1String SystemSettingsBundleIdentifier{"com.apple.systempreferences"};
 
     // --- Processes --------------------------------------------------------------
 
