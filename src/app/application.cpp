@@ -12,6 +12,7 @@
 #include "app/appownwindowshost.h"
 #include "app/taskbarpanel.h"
 #include "app/appsettingswindowhost.h"
+#include "app/desktopstatefile.h"
 #include "app/settingsview.h"
 #include "app/ownwindowmirror.h"
 #include "app/simulatedappicons.h"
@@ -307,6 +308,13 @@ bool Application::start()
         sim.desktop.setAccessibilityTrusted(false);
         sim.desktop.setScreenCaptureAccess(Sim::SimPermission::NotDetermined);
     }
+    // What the person changed on the desktop in an earlier run, kept from
+    // now on; the permissions belong to the desktop, so they outlast the settings.
+    m_desktopState = std::make_unique<DesktopStateFile>(sim.desktop, DesktopStateFile::defaultFilePath());
+    m_desktopState->start();
+    // A change of the last moment still goes in before the process ends.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_desktopState.get(),
+        &DesktopStateFile::flush);
     for (const Sim::SimInstalledApplication &installed : sim.desktop.installedApplications())
         m_bundles->addBundle(installed.bundlePath, BundleInfo{installed.bundleIdentifier, installed.name, {}});
     // The motion the person at this machine asked for.

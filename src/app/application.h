@@ -48,6 +48,7 @@ class BarCloseConfirmation;
 class StoreBarActions;
 class AppOwnWindowsHost;
 class DockMinimizedWindows;
+class DesktopStateFile;
 class DockPosition;
 class OnboardingWindowController;
 class ExitRelauncher;
@@ -127,6 +128,8 @@ private:
 
     std::unique_ptr<Linux::SystemClock> m_clock;
     std::unique_ptr<Sim::SimPlatform> m_desktop;
+    // What the person changed on that desktop, kept beside the settings. Made by start().
+    std::unique_ptr<DesktopStateFile> m_desktopState;
     // The Task Manager samples the real machine.
     std::unique_ptr<Linux::ProcStatistics> m_statistics;
     std::unique_ptr<Linux::PidfdSignaller> m_signaller;

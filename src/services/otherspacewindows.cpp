@@ -105,7 +105,8 @@ std::optional<quint32> OtherSpaceWindows::wantedNumber(const AXElement &element,
 }
 
 QList<AXElement> OtherSpaceWindows::elements(const RunningApplication &application,
-    const QHash<quint32, AXElement> &listed, const QSet<quint32> &missing, const AXElement &applicationElement)
+    const QHash<quint32, AXElement> &listed, const QSet<quint32> &missing, const QSet<quint32> &existing,
+    const AXElement &applicationElement)
 {
     const ProcessKey key { application.processIdentifier, application.launchDateMs };
     if (key.pid == m_ownPid)
@@ -123,8 +124,9 @@ QList<AXElement> OtherSpaceWindows::elements(const RunningApplication &applicati
         QMutexLocker locker(&m_lock);
         ProcessState &state = stateLocked(key);
         QHash<quint32, AXElement> kept;
+        // A closed window's element goes; one merely not wanted this time stays.
         for (auto it = state.knownElements.cbegin(); it != state.knownElements.cend(); ++it) {
-            if (wanted.contains(it.key()))
+            if (wanted.contains(it.key()) || existing.contains(it.key()))
                 kept.insert(it.key(), it.value());
         }
         kept.insert(listed);

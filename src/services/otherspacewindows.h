@@ -56,11 +56,18 @@ public:
 
     // Elements for the windows of `missing` (numbers the window server knows
     // but the application does not list) that lie on some Space. `listed`
-    // holds the elements the application lists itself, by window number. May
-    // start a background search for what cannot be found at once; a later
-    // listing then gets its results. Order of the result is unspecified.
+    // holds the elements the application lists itself, by window number;
+    // `existing` every window number the window server has for the process.
+    // May start a background search for what cannot be found at once; a
+    // later listing then gets its results. Order of the result is unspecified.
+    //
+    // An element found is kept for as long as its window exists, even
+    // through listings that do not want it (its name hidden while screen
+    // recording is off, its Space shown for a moment): a search is not
+    // repeated for windows it already looked for, so a window forgotten
+    // there would drop out of every later listing while it is still open.
     QList<AXElement> elements(const RunningApplication &application, const QHash<quint32, AXElement> &listed,
-        const QSet<quint32> &missing, const AXElement &applicationElement);
+        const QSet<quint32> &missing, const QSet<quint32> &existing, const AXElement &applicationElement);
 
     // Forgets everything about the application's process and stops its
     // search. A later launch that already reuses the pid is left alone.

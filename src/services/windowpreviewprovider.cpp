@@ -94,11 +94,13 @@ QList<AXElement> WindowPreviewProvider::otherSpaceWindows(const RunningApplicati
             listedByNumber.insert(*number, element);
     }
     QSet<quint32> missing;
+    QSet<quint32> existing;
     for (const auto &d : entries.descriptors()) {
+        existing.insert(d.id);
         if (!d.isOnScreen && !d.title.value_or(QString()).isEmpty() && !listedByNumber.contains(d.id))
             missing.insert(d.id);
     }
-    return m_otherSpaceWindows.elements(application, listedByNumber, missing, applicationElement);
+    return m_otherSpaceWindows.elements(application, listedByNumber, missing, existing, applicationElement);
 }
 
 QList<WindowPreviewItem> WindowPreviewProvider::windows(const RunningApplication &application)

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace Velmora;
 using Velmora::Sim::SimWindow;
 using Velmora::Test::ListingWorld;
@@ -47,7 +49,12 @@ struct TwoSpaces : ListingWorld
 
     QList<AXElement> ask(const QSet<quint32> &missing)
     {
-        return provider.otherSpaceWindows().elements(app(pid), {}, missing, desktop.applicationElement(pid));
+        QSet<quint32> existing;
+        for (const SimWindow &w : desktop.windows()) {
+            if (w.ownerPid == pid)
+                existing.insert(w.number);
+        }
+        return provider.otherSpaceWindows().elements(app(pid), {}, missing, existing, desktop.applicationElement(pid));
     }
 
     int roleReads() const
@@ -60,6 +67,8 @@ struct TwoSpaces : ListingWorld
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<void(TwoSpaces &)>)
 
 class TestOtherSpaceWindows : public QObject
 {
@@ -117,7 +126,7 @@ private slots:
         RunningApplication self;
         self.processIdentifier = world.desktop.selfPid();
         QVERIFY(world.provider.otherSpaceWindows()
-                    .elements(self, {}, { far }, world.desktop.applicationElement(self.processIdentifier))
+                    .elements(self, {}, { far }, { far }, world.desktop.applicationElement(self.processIdentifier))
                     .isEmpty());
         QVERIFY(world.provider.otherSpaceWindows().waitForSearches(10000));
         QCOMPARE(world.callsTo(createWithToken), 0);
@@ -206,19 +215,42 @@ private slots:
         QVERIFY(!world.listedIds().contains(WindowPreviewId::forWindow(world.pid, oldFar)));
     }
 
-    void elementsOfWindowsNoLongerWantedAreDropped()
+    // A window found on another Space stays found while it is open, through
+    // listings that do not want it for a while: a search is not repeated for
+    // the same windows, so forgetting it there would lose it for good.
+    void aFoundWindowIsKeptWhileItExists_data()
     {
+        QTest::addColumn<std::function<void(TwoSpaces &)>>("away");
+        QTest::addColumn<std::function<void(TwoSpaces &)>>("back");
+        QTest::newRow("not missing from one listing")
+            << std::function<void(TwoSpaces &)>([](TwoSpaces &world) { world.ask({}); })
+            << std::function<void(TwoSpaces &)>([](TwoSpaces &) {});
+        // Without screen recording the window list names no window, and
+        // only named windows are looked for.
+        QTest::newRow("its name hidden while screen recording is off")
+            << std::function<void(TwoSpaces &)>([](TwoSpaces &world) {
+                   world.desktop.setScreenCaptureAccess(Sim::SimPermission::Denied);
+                   QCOMPARE(world.listedIds().size(), 1);
+               })
+            << std::function<void(TwoSpaces &)>([](TwoSpaces &world) {
+                   world.desktop.setScreenCaptureAccess(Sim::SimPermission::Granted);
+               });
+    }
+    void aFoundWindowIsKeptWhileItExists()
+    {
+        QFETCH(std::function<void(TwoSpaces &)>, away);
+        QFETCH(std::function<void(TwoSpaces &)>, back);
         TwoSpaces world;
         const quint32 far = world.addFarWindow("Far");
+        const QString farId = WindowPreviewId::forWindow(world.pid, far);
         auto &spaces = world.provider.otherSpaceWindows();
-        world.ask({ far });
+        world.listedIds();
         QVERIFY(spaces.waitForSearches(10000));
-        QCOMPARE(world.ask({ far }), QList<AXElement> { world.desktop.windowElement(far) });
+        QVERIFY(world.listedIds().contains(farId));
 
-        // A listing in which the window is no longer missing (closed, say)
-        // forgets its element; asking again means searching again.
-        QVERIFY(world.ask({}).isEmpty());
-        QVERIFY(world.ask({ far }).isEmpty());
+        away(world);
+        back(world);
+        QVERIFY(world.listedIds().contains(farId));
         QVERIFY(spaces.waitForSearches(10000));
         QCOMPARE(world.searches(), 1);
     }

@@ -207,7 +207,10 @@ bool SimDesktop::isAccessibilityTrusted() const
 
 void SimDesktop::setAccessibilityTrusted(bool trusted)
 {
-    withLock([&](SimDesktopParts &d) { d.world.permissions().accessibilityTrusted = trusted; });
+    withLock([&](SimDesktopParts &d) {
+        d.world.permissions().accessibilityTrusted = trusted;
+        d.host.changed();
+    });
 }
 
 SimDesktop::Permission SimDesktop::screenCaptureAccess() const
@@ -217,7 +220,10 @@ SimDesktop::Permission SimDesktop::screenCaptureAccess() const
 
 void SimDesktop::setScreenCaptureAccess(Permission permission)
 {
-    withLock([&](SimDesktopParts &d) { d.settingsPane.setScreenCaptureAccess(permission); });
+    withLock([&](SimDesktopParts &d) {
+        d.settingsPane.setScreenCaptureAccess(permission);
+        d.host.changed();
+    });
 }
 
 void SimDesktop::setGrantsScreenCaptureOnRequest(bool grants)
@@ -262,7 +268,10 @@ bool SimDesktop::screenCaptureAwaitsRestart() const
 
 void SimDesktop::setScreenCaptureAwaitsRestart()
 {
-    withLock([](SimDesktopParts &d) { d.settingsPane.grantedAwaitingRestart(); });
+    withLock([](SimDesktopParts &d) {
+        d.settingsPane.grantedAwaitingRestart();
+        d.host.changed();
+    });
 }
 
 void SimDesktop::grantScreenCaptureInSettings()
@@ -322,7 +331,19 @@ QVariant SimDesktop::preference(const QString &domain, const QString &key) const
 
 void SimDesktop::setPreference(const QString &domain, const QString &key, const QVariant &value)
 {
-    withLock([&](SimDesktopParts &d) { d.world.setPreference(domain, key, value); });
+    withLock([&](SimDesktopParts &d) {
+        d.world.setPreference(domain, key, value);
+        d.host.changed();
+    });
+}
+
+void SimDesktop::reloadDockPreferences()
+{
+    withLock([](SimDesktopParts &d) {
+        if (d.dock.isRunning())
+            d.dock.started(d.dock.pid());
+        d.host.changed();
+    });
 }
 
 QMap<QString, QVariantMap> SimDesktop::preferences() const

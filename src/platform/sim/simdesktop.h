@@ -202,6 +202,10 @@ public:
     QVariant preference(const QString &domain, const QString &key) const;
     void setPreference(const QString &domain, const QString &key, const QVariant &value);
     QMap<QString, QVariantMap> preferences() const;
+    // The running Dock takes its place and hiding from its preferences at
+    // once, as a Dock that started with them (a desktop being laid out);
+    // a person's change goes through a restart of the Dock instead.
+    void reloadDockPreferences();
 
     // How the desktop behaves where the product counters it.
     SimKnobs knobs() const;
