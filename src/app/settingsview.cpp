@@ -11,6 +11,7 @@
 #include "app/settingsrowlabels.h"
 #include "app/settingsswitch.h"
 #include "app/settingswindowmarker.h"
+#include "app/scrollanchor.h"
 #include "look/englishspelling.h"
 #include "look/velmorapalette.h"
 #include "store/taskbarstore.h"
@@ -94,13 +95,25 @@ SettingsView::SettingsView(Environment environment, QWidget *parent)
     m_scroll->setWidget(m_content);
     page->addWidget(m_scroll, 1);
 
-    m_column->addWidget(header());
+    QWidget *top = header();
+    m_column->addWidget(top);
     addGeneralSection();
     addTaskbarSection();
     addWindowsSection();
     addPermissionsSection();
     addUpdatesSection();
     m_column->addStretch(1);
+
+    // A row that grows or shrinks (a permission granted, the login item
+    // awaiting approval) leaves in place what the person is reading.
+    auto *anchor = new ScrollAnchor(*m_scroll, this);
+    anchor->addCandidate(top);
+    for (QLabel *title : std::as_const(m_sectionTitles))
+        anchor->addCandidate(title);
+    for (SettingsCard *card : m_content->findChildren<SettingsCard *>()) {
+        for (QWidget *row : card->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            anchor->addCandidate(row);
+    }
 
     // The footer stays put below the column however far it is scrolled.
     m_footer = new QWidget(this);
@@ -187,7 +200,7 @@ QWidget *SettingsView::settingRow(const QString &title, const QString &subtitle,
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(20);
-    layout->addLayout(SettingsRowLabels::column(title, subtitle, row, subtitleLabel), 1);
+    layout->addWidget(SettingsRowLabels::column(title, subtitle, subtitleLabel), 1, Qt::AlignVCenter);
     control->setParent(row);
     // The row's title names the control for assistive technologies.
     control->setAccessibleName(title);
