@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace Velmora {
@@ -300,13 +301,20 @@ void SettingsView::addWindowsSection()
     for (WindowPreviewSortOrder order : allWindowPreviewSortOrders())
         m_previewOrder->addItem(SettingsTexts::sortOrderTitle(order));
     m_previewOrder->setFixedWidth(164);
+    // Items drawn by the style sheet's item rule, every one with the same padding.
+    m_previewOrder->setItemDelegate(new QStyledItemDelegate(m_previewOrder));
     // A pop-up button drawn for the dark window, like the page's other buttons.
+    // Its list opens as a list of its own (combobox-popup: 0): drawn as a
+    // menu, the style would give it the light palette of a menu and the
+    // menu's margins, light strips above and below the items.
     m_previewOrder->setStyleSheet(QStringLiteral(
         "QComboBox { background: rgba(255, 255, 255, 28); color: rgba(255, 255, 255, 225); border: none;"
-        " border-radius: 6px; padding: 4px 10px; }"
+        " border-radius: 6px; padding: 4px 10px; combobox-popup: 0; }"
         "QComboBox:hover { background: rgba(255, 255, 255, 40); }"
         "QComboBox QAbstractItemView { background: rgb(40, 42, 50); color: rgba(255, 255, 255, 225);"
-        " selection-background-color: rgb(82, 168, 255); border: 1px solid rgba(255, 255, 255, 30); }"));
+        " border: 1px solid rgba(255, 255, 255, 30); outline: none; padding: 4px 0; }"
+        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 0 10px; background: transparent; }"
+        "QComboBox QAbstractItemView::item:selected { background: rgb(82, 168, 255); color: white; }"));
     const auto showOrder = [this, &store] {
         m_previewOrder->setCurrentIndex(int(allWindowPreviewSortOrders().indexOf(store.windowPreviewSortOrder())));
     };

@@ -13,6 +13,7 @@
 #include "services/velmoraownwindows.h"
 #include "../store/storeworld.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -341,6 +342,38 @@ private slots:
         QCOMPARE(onScreen(accessibility), 10);
         accessibilityTrusted(false);
         QCOMPARE(onScreen(accessibility), 10);
+    }
+
+    // The pop-up list of "Preview order" is dark from edge to edge: no light
+    // strip of the default palette above, below or beside its items.
+    void thePreviewOrderListIsDarkToItsEdges()
+    {
+        PageWorld world;
+        const auto page = world.page();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QComboBox *picker = page->previewOrderPicker();
+        picker->showPopup();
+        QWidget *popup = picker->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const QImage image = popup->grab().toImage();
+        // Around the list, inside the hairline at the edge: the list's own
+        // dark fill, never the light window colour of the default palette.
+        const QRect list = picker->view()->geometry();
+        int light = 0;
+        for (int y = 1; y < image.height() - 1; ++y) {
+            for (int x = 1; x < image.width() - 1; ++x) {
+                if (!list.contains(x, y) && image.pixelColor(x, y).lightness() > 100)
+                    ++light;
+            }
+        }
+        QCOMPARE(light, 0);
+        // Beside the text of an item that is not selected, the list is dark too.
+        const int row = picker->currentIndex() == 0 ? 1 : 0;
+        const QRect item = picker->view()->visualRect(picker->model()->index(row, 0));
+        const QPoint blank = picker->view()->viewport()->mapTo(popup, QPoint(item.right() - 4, item.center().y()));
+        QVERIFY2(image.pixelColor(blank).lightness() < 100, qPrintable(image.pixelColor(blank).name()));
+        picker->hidePopup();
     }
 
     // A change that cannot be saved is not shown as kept: the footer says
