@@ -317,7 +317,10 @@ private slots:
             world.desktop.setAccessibilityTrusted(trusted);
             world.store->permissions().refreshPermissions();
             QTRY_VERIFY(accessibility->height() != height);
-            QCoreApplication::processEvents();
+            // The new height travels up from the row to the page one layout
+            // at a time.
+            for (int turn = 0; turn < 10; ++turn)
+                QCoreApplication::processEvents();
         };
 
         // Reading the Screen Recording row, the Accessibility row above it
