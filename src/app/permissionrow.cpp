@@ -30,8 +30,8 @@ PermissionRow::PermissionRow(AppPermission permission, QWidget *parent)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(16);
-    top->addLayout(SettingsRowLabels::column(
-        SettingsTexts::permissionTitle(permission), SettingsTexts::permissionSubtitle(permission), this), 1);
+    top->addWidget(SettingsRowLabels::column(
+        SettingsTexts::permissionTitle(permission), SettingsTexts::permissionSubtitle(permission)), 1, Qt::AlignTop);
     top->addWidget(m_badge, 0, Qt::AlignTop);
     layout->addLayout(top);
 

@@ -6,6 +6,7 @@
 #include "app/model/settingsrefresh.h"
 #include "app/model/settingstexts.h"
 #include "app/permissionrow.h"
+#include "app/scrollanchor.h"
 #include "app/segmentedpicker.h"
 #include "app/settingscard.h"
 #include "app/settingsrowlabels.h"
@@ -27,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace Velmora {
@@ -94,13 +96,25 @@ SettingsView::SettingsView(Environment environment, QWidget *parent)
     m_scroll->setWidget(m_content);
     page->addWidget(m_scroll, 1);
 
-    m_column->addWidget(header());
+    QWidget *top = header();
+    m_column->addWidget(top);
     addGeneralSection();
     addTaskbarSection();
     addWindowsSection();
     addPermissionsSection();
     addUpdatesSection();
     m_column->addStretch(1);
+
+    // A row that grows or shrinks (a permission granted, the login item
+    // awaiting approval) leaves in place what the person is reading.
+    auto *anchor = new ScrollAnchor(*m_scroll, this);
+    anchor->addCandidate(top);
+    for (QLabel *title : std::as_const(m_sectionTitles))
+        anchor->addCandidate(title);
+    for (SettingsCard *card : m_content->findChildren<SettingsCard *>()) {
+        for (QWidget *row : card->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            anchor->addCandidate(row);
+    }
 
     // The footer stays put below the column however far it is scrolled.
     m_footer = new QWidget(this);
@@ -187,7 +201,7 @@ QWidget *SettingsView::settingRow(const QString &title, const QString &subtitle,
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(20);
-    layout->addLayout(SettingsRowLabels::column(title, subtitle, row, subtitleLabel), 1);
+    layout->addWidget(SettingsRowLabels::column(title, subtitle, subtitleLabel), 1, Qt::AlignVCenter);
     control->setParent(row);
     // The row's title names the control for assistive technologies.
     control->setAccessibleName(title);
@@ -287,13 +301,20 @@ void SettingsView::addWindowsSection()
     for (WindowPreviewSortOrder order : allWindowPreviewSortOrders())
         m_previewOrder->addItem(SettingsTexts::sortOrderTitle(order));
     m_previewOrder->setFixedWidth(164);
+    // Items drawn by the style sheet's item rule, every one with the same padding.
+    m_previewOrder->setItemDelegate(new QStyledItemDelegate(m_previewOrder));
     // A pop-up button drawn for the dark window, like the page's other buttons.
+    // Its list opens as a list of its own (combobox-popup: 0): drawn as a
+    // menu, the style would give it the light palette of a menu and the
+    // menu's margins, light strips above and below the items.
     m_previewOrder->setStyleSheet(QStringLiteral(
         "QComboBox { background: rgba(255, 255, 255, 28); color: rgba(255, 255, 255, 225); border: none;"
-        " border-radius: 6px; padding: 4px 10px; }"
+        " border-radius: 6px; padding: 4px 10px; combobox-popup: 0; }"
         "QComboBox:hover { background: rgba(255, 255, 255, 40); }"
         "QComboBox QAbstractItemView { background: rgb(40, 42, 50); color: rgba(255, 255, 255, 225);"
-        " selection-background-color: rgb(82, 168, 255); border: 1px solid rgba(255, 255, 255, 30); }"));
+        " border: 1px solid rgba(255, 255, 255, 30); outline: none; padding: 4px 0; }"
+        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 0 10px; background: transparent; }"
+        "QComboBox QAbstractItemView::item:selected { background: rgb(82, 168, 255); color: white; }"));
     const auto showOrder = [this, &store] {
         m_previewOrder->setCurrentIndex(int(allWindowPreviewSortOrders().indexOf(store.windowPreviewSortOrder())));
     };

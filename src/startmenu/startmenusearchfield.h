@@ -10,8 +10,9 @@ class StartMenuViewModel;
 
 // The Start menu's search row: a magnifying glass, the field bound to the
 // store's search text, and, while there is any text, a button that clears
-// it, all in a light capsule. The menu's popover is shown without taking the
-// keyboard; a click in the field takes it, so typing reaches the field.
+// it, all in a light capsule. In the start mode the menu opens with the
+// keyboard on itself; a click in the field takes it, so typing reaches the
+// field.
 class StartMenuSearchField : public QWidget
 {
     Q_OBJECT

@@ -168,10 +168,16 @@ void StartMenuView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_model->flush();
-    if (m_model->mode() == StartMenuMode::Search) {
-        // Once the popover is on screen.
-        QMetaObject::invokeMethod(this, [this] { m_search->focusField(); }, Qt::QueuedConnection);
-    }
+    // Decided on every opening, as the window's focus widget, so it holds
+    // whenever the popover's window becomes active, at once or later. Left
+    // open, activation hands the keyboard to the first widget that takes
+    // Tab, the search field, and the caret would depend on the window
+    // manager and on the last opening. In the start mode the field takes the
+    // keyboard only when clicked; until then the menu holds it (Escape).
+    if (m_model->mode() == StartMenuMode::Search)
+        m_search->field()->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
 }
 
 void StartMenuView::keyPressEvent(QKeyEvent *event)

@@ -13,10 +13,12 @@
 #include "services/velmoraownwindows.h"
 #include "../store/storeworld.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -66,6 +68,27 @@ QStringList labelTexts(const QWidget &page)
     for (const QLabel *label : page.findChildren<QLabel *>())
         texts << label->text();
     return texts;
+}
+
+// The label that shows `text` on the page, and the one under it in the same
+// column (a row's subtitle under its title).
+QLabel *labelShowing(const QWidget &page, const QString &text)
+{
+    for (QLabel *label : page.findChildren<QLabel *>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+QLabel *labelUnder(const QLabel *title)
+{
+    for (const QVBoxLayout *column : title->parentWidget()->findChildren<QVBoxLayout *>()) {
+        const int index = column->indexOf(title);
+        if (index >= 0 && index + 1 < column->count())
+            return qobject_cast<QLabel *>(column->itemAt(index + 1)->widget());
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -173,6 +196,57 @@ private slots:
         QCOMPARE(backend->checkCount(), 1);
     }
 
+    // Every row sets its title and subtitle apart by the same 4 points, and
+    // each label is as tall as its text, whatever the control beside them
+    // (switch, pop-up, segmented picker, button, badge) and however many
+    // lines the subtitle wraps over.
+    void titleAndSubtitleSitTheSameDistanceApart_data()
+    {
+        QTest::addColumn<QString>("title");
+        for (const char *title : {"Open at login", "Button alignment", "Start button", "Search button", "Preview order",
+                 "Keep window order when closing or minimizing", "Accessibility", "Screen Recording",
+                 "Check for updates automatically", "Version"})
+            QTest::newRow(title) << QString::fromUtf8(title);
+    }
+
+    void titleAndSubtitleSitTheSameDistanceApart()
+    {
+        QFETCH(QString, title);
+        PageWorld world;
+        LaunchAtLogin login(world.loginService);
+        world.login = &login;
+        AppUpdater updater(AppUpdater::Environment{
+            .makeBackend = []() -> std::unique_ptr<UpdaterBackend> {
+                return std::make_unique<Sim::ScriptedUpdaterBackend>(false);
+            },
+            .isDistributionSigned = [] { return true; },
+            .shortVersion = QString("1.4.2"),
+        });
+        updater.start();
+        world.updater = &updater;
+        const auto page = world.page();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+
+        // At the page's ideal width, at its narrowest, and wide.
+        for (const int width : {600, 540, 900}) {
+            page->resize(width, 740);
+            QCoreApplication::processEvents();
+            const QLabel *titleLabel = labelShowing(*page, title);
+            QVERIFY(titleLabel);
+            const QLabel *subtitle = labelUnder(titleLabel);
+            QVERIFY(subtitle);
+            const QString at = QStringLiteral("at width %1").arg(width);
+            QVERIFY2(subtitle->y() - titleLabel->geometry().bottom() - 1 == 4,
+                qPrintable(at + QStringLiteral(": gap %1").arg(subtitle->y() - titleLabel->geometry().bottom() - 1)));
+            QVERIFY2(titleLabel->height() == titleLabel->sizeHint().height(),
+                qPrintable(at + QStringLiteral(": title %1 for %2").arg(titleLabel->height()).arg(titleLabel->sizeHint().height())));
+            QVERIFY2(subtitle->height() == subtitle->heightForWidth(subtitle->width()),
+                qPrintable(at + QStringLiteral(": subtitle %1 for %2").arg(subtitle->height())
+                    .arg(subtitle->heightForWidth(subtitle->width()))));
+        }
+    }
+
     void controlsWriteTheStoreAndFollowIt()
     {
         PageWorld world;
@@ -205,6 +279,104 @@ private slots:
 
         page->quitButton()->click();
         QCOMPARE(world.quits, 1);
+    }
+
+    // A permission row that grows or shrinks above what the person looks at
+    // leaves it where it is on the screen, even at the end of the page; the
+    // row the person looks at itself grows downwards.
+    void theViewStaysOnWhatThePersonLooksAt()
+    {
+        PageWorld world;
+        AppUpdater updater(AppUpdater::Environment{
+            .makeBackend = []() -> std::unique_ptr<UpdaterBackend> {
+                return std::make_unique<Sim::ScriptedUpdaterBackend>(false);
+            },
+            .isDistributionSigned = [] { return true; },
+            .shortVersion = QString("1.4.2"),
+        });
+        updater.start();
+        world.updater = &updater;
+        world.desktop.setAccessibilityTrusted(true);
+        world.store->permissions().refreshPermissions();
+        const auto page = world.page();
+        // Short enough that the Accessibility row can leave the view while
+        // the Screen Recording row under it is read.
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->setMinimumSize(540, 300);
+        page->resize(540, 300);
+        QTRY_COMPARE(page->height(), 300);
+        QScrollArea *area = page->scrollArea();
+        QScrollBar *bar = area->verticalScrollBar();
+        PermissionRow *accessibility = page->permissionRow(AppPermission::accessibility);
+        const QWidget *version = page->checkNowButton()->parentWidget();
+        QCOMPARE(accessibility->state(), State::Granted);
+        const auto onScreen = [&](const QWidget *widget) { return widget->mapTo(area->viewport(), QPoint()).y(); };
+        const auto accessibilityTrusted = [&](bool trusted) {
+            const int height = accessibility->height();
+            world.desktop.setAccessibilityTrusted(trusted);
+            world.store->permissions().refreshPermissions();
+            QTRY_VERIFY(accessibility->height() != height);
+            // The new height travels up from the row to the page one layout
+            // at a time.
+            for (int turn = 0; turn < 10; ++turn)
+                QCoreApplication::processEvents();
+        };
+
+        // Reading the Screen Recording row, the Accessibility row above it
+        // cut off at the top of the view.
+        QWidget *screenRecording = page->permissionRow(AppPermission::screenRecording);
+        bar->setValue(std::min(bar->maximum(), bar->value() + onScreen(screenRecording) - 20));
+        QVERIFY(onScreen(accessibility) < 0 && onScreen(screenRecording) >= 0);
+        const int readingAt = onScreen(screenRecording);
+        const int versionAt = onScreen(version);
+        const int scrolled = bar->value();
+        const int grantedHeight = accessibility->height();
+        accessibilityTrusted(false);
+        QCOMPARE(onScreen(screenRecording), readingAt);
+        QCOMPARE(onScreen(version), versionAt);
+        QCOMPARE(bar->value(), scrolled + accessibility->height() - grantedHeight);
+        accessibilityTrusted(true);
+        QCOMPARE(onScreen(screenRecording), readingAt);
+        QCOMPARE(bar->value(), scrolled);
+
+        // The Accessibility row's top just under the top of the view.
+        bar->setValue(bar->value() + onScreen(accessibility) - 10);
+        QCOMPARE(onScreen(accessibility), 10);
+        accessibilityTrusted(false);
+        QCOMPARE(onScreen(accessibility), 10);
+    }
+
+    // The pop-up list of "Preview order" is dark from edge to edge: no light
+    // strip of the default palette above, below or beside its items.
+    void thePreviewOrderListIsDarkToItsEdges()
+    {
+        PageWorld world;
+        const auto page = world.page();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QComboBox *picker = page->previewOrderPicker();
+        picker->showPopup();
+        QWidget *popup = picker->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const QImage image = popup->grab().toImage();
+        // Around the list, inside the hairline at the edge: the list's own
+        // dark fill, never the light window colour of the default palette.
+        const QRect list = picker->view()->geometry();
+        int light = 0;
+        for (int y = 1; y < image.height() - 1; ++y) {
+            for (int x = 1; x < image.width() - 1; ++x) {
+                if (!list.contains(x, y) && image.pixelColor(x, y).lightness() > 100)
+                    ++light;
+            }
+        }
+        QCOMPARE(light, 0);
+        // Beside the text of an item that is not selected, the list is dark too.
+        const int row = picker->currentIndex() == 0 ? 1 : 0;
+        const QRect item = picker->view()->visualRect(picker->model()->index(row, 0));
+        const QPoint blank = picker->view()->viewport()->mapTo(popup, QPoint(item.right() - 4, item.center().y()));
+        QVERIFY2(image.pixelColor(blank).lightness() < 100, qPrintable(image.pixelColor(blank).name()));
+        picker->hidePopup();
     }
 
     // A change that cannot be saved is not shown as kept: the footer says

@@ -1,3 +1,4 @@
+#include "bar/instantpopoverwindow.h"
 #include "bar/model/animator.h"
 #include "startmenu/favouritebutton.h"
 #include "startmenu/pinnedappbutton.h"
@@ -364,6 +365,63 @@ private slots:
         QTest::mouseClick(f.view->sidebar()->favouriteButtons().first(), Qt::LeftButton);
         QCOMPARE(f.folderWorkspace.opened, QList<QUrl>{documents});
         QVERIFY(!menuOpenWhenFolderOpened);
+    }
+
+    // Opened again and again in its popover, the menu gives the search field
+    // the caret by its mode every time: the start mode only once the person
+    // clicks the field, the search mode at once. Neither what had the
+    // keyboard at the last opening nor an activation that comes late changes
+    // that.
+    void theCaretFollowsTheModeAtEveryOpening_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("caret");
+        QTest::newRow("start") << int(StartMenuMode::Start) << false;
+        QTest::newRow("search") << int(StartMenuMode::Search) << true;
+    }
+
+    void theCaretFollowsTheModeAtEveryOpening()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, caret);
+        StartMenuWorld world;
+        Animator animator{world.clock, world.clock};
+        animator.setInstant(true);
+        auto *view = new StartMenuView(StartMenuEnvironment{*world.store, world.displays, world.folderWorkspace,
+                                                            world.clock, animator, world.icons, world.sections},
+                                       StartMenuMode(mode), 1);
+        InstantPopoverWindow popover(animator, view, view->sizeHint());
+        QLineEdit *field = view->searchField()->field();
+        // The window the person was typing in; each closing hands the keyboard back to it.
+        QWidget elsewhere;
+        elsewhere.setGeometry(500, 50, 200, 100);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+
+        for (int opening = 0; opening < 6; ++opening) {
+            world.openMenu();
+            popover.show(QRectF(20, 700, 40, 40), Qt::TopEdge);
+            QTRY_VERIFY(popover.isActiveWindow());
+            QVERIFY2(field->hasFocus() == caret, qPrintable(QString::number(opening)));
+            if (opening % 3 == 1) {
+                // The keyboard went elsewhere and came back only later.
+                elsewhere.activateWindow();
+                QTRY_VERIFY(elsewhere.isActiveWindow());
+                popover.activateWindow();
+                QTRY_VERIFY(popover.isActiveWindow());
+                QVERIFY2(field->hasFocus() == caret, qPrintable(QString::number(opening)));
+            } else if (opening % 3 == 2) {
+                // A click in the field takes the keyboard, for this opening only.
+                QTest::mouseClick(field, Qt::LeftButton);
+                QVERIFY(field->hasFocus());
+            }
+            world.store->flyouts().dismissFlyouts();
+            world.settle();
+            popover.close(false);
+            QVERIFY(!popover.isVisible());
+            QTRY_VERIFY(elsewhere.isActiveWindow());
+        }
     }
 
     void theHeightFollowsTheDisplay()
