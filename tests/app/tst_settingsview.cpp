@@ -53,6 +53,21 @@ struct PageWorld : Test::StoreWorld
         });
     }
 
+    // A started updater of a signed copy, so the page shows its Updates section.
+    std::unique_ptr<AppUpdater> startUpdater()
+    {
+        auto started = std::make_unique<AppUpdater>(AppUpdater::Environment{
+            .makeBackend = []() -> std::unique_ptr<UpdaterBackend> {
+                return std::make_unique<Sim::ScriptedUpdaterBackend>(false);
+            },
+            .isDistributionSigned = [] { return true; },
+            .shortVersion = QString("1.4.2"),
+        });
+        started->start();
+        updater = started.get();
+        return started;
+    }
+
     int prompts() const
     {
         int count = 0;
@@ -215,15 +230,7 @@ private slots:
         PageWorld world;
         LaunchAtLogin login(world.loginService);
         world.login = &login;
-        AppUpdater updater(AppUpdater::Environment{
-            .makeBackend = []() -> std::unique_ptr<UpdaterBackend> {
-                return std::make_unique<Sim::ScriptedUpdaterBackend>(false);
-            },
-            .isDistributionSigned = [] { return true; },
-            .shortVersion = QString("1.4.2"),
-        });
-        updater.start();
-        world.updater = &updater;
+        const auto updater = world.startUpdater();
         const auto page = world.page();
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -287,15 +294,7 @@ private slots:
     void theViewStaysOnWhatThePersonLooksAt()
     {
         PageWorld world;
-        AppUpdater updater(AppUpdater::Environment{
-            .makeBackend = []() -> std::unique_ptr<UpdaterBackend> {
-                return std::make_unique<Sim::ScriptedUpdaterBackend>(false);
-            },
-            .isDistributionSigned = [] { return true; },
-            .shortVersion = QString("1.4.2"),
-        });
-        updater.start();
-        world.updater = &updater;
+        const auto updater = world.startUpdater();
         world.desktop.setAccessibilityTrusted(true);
         world.store->permissions().refreshPermissions();
         const auto page = world.page();

@@ -106,11 +106,7 @@ private slots:
     void launchingTheSystemSettingsOpensTheirDrawnWindowOnly()
     {
         DesktopWorld world;
-        SimInstalledApplication settings;
-        settings.name = QStringLiteral("System Settings");
-        settings.bundleIdentifier = SimDesktop::SystemSettingsBundleIdentifier;
-        settings.bundlePath = QStringLiteral("/System/Applications/System Settings.app");
-        settings.windowTitles = QStringList{QStringLiteral("System Settings")};
+        const SimInstalledApplication settings = Test::systemSettingsApplication();
         world.desktop.addInstalledApplication(settings);
         QSignalSpy opened(&world.desktop, &SimDesktop::systemSettingsOpened);
 

@@ -110,11 +110,7 @@ private slots:
     void isTheSettingsApplicationsWindow()
     {
         PaneWorld world;
-        SimInstalledApplication settings;
-        settings.name = QStringLiteral("System Settings");
-        settings.bundleIdentifier = SimDesktop::SystemSettingsBundleIdentifier;
-        settings.bundlePath = QStringLiteral("/System/Applications/System Settings.app");
-        settings.windowTitles = QStringList{QStringLiteral("System Settings")};
+        const SimInstalledApplication settings = Test::systemSettingsApplication();
         world.desktop.addInstalledApplication(settings);
         // Left at the privacy section by an earlier visit.
         world.pane.open("Privacy_Accessibility");

@@ -27,6 +27,17 @@ inline QByteArray eventRecord(int kind, quint32 window)
     return record;
 }
 
+// System Settings as the desktop has it installed, not running.
+inline Sim::SimInstalledApplication systemSettingsApplication()
+{
+    Sim::SimInstalledApplication settings;
+    settings.name = QStringLiteral("System Settings");
+    settings.bundleIdentifier = Sim::SimDesktop::SystemSettingsBundleIdentifier;
+    settings.bundlePath = QStringLiteral("/System/Applications/System Settings.app");
+    settings.windowTitles = QStringList{QStringLiteral("System Settings")};
+    return settings;
+}
+
 // A simulated desktop on a virtual clock, with one 1440 by 900 display and
 // every platform interface on top of it; the one fixture of the tests that
 // run against the simulated desktop.
