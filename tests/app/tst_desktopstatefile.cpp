@@ -1,6 +1,7 @@
 #include "app/desktopstatefile.h"
 #include "platform/sim/simdesktopstate.h"
 #include "support/desktopworld.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -293,11 +294,7 @@ private slots:
         }
 
         QProcess velmora;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        velmora.setProcessEnvironment(environment);
+        velmora.setProcessEnvironment(Test::velmoraEnvironment(config.path(), runtime.path()));
         velmora.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         velmora.start(QStringLiteral(VELMORA_EXECUTABLE), {QStringLiteral("--quit-after-start")});
         QVERIFY(velmora.waitForFinished(60000));

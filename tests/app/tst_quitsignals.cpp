@@ -1,4 +1,5 @@
 #include "app/quitsignals.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,11 +124,7 @@ private slots:
         settings.close();
 
         QProcess velmora;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        velmora.setProcessEnvironment(environment);
+        velmora.setProcessEnvironment(Test::velmoraEnvironment(config.path(), runtime.path()));
         velmora.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         velmora.start(QStringLiteral(VELMORA_EXECUTABLE), {});
         QVERIFY(velmora.waitForStarted());

@@ -6,6 +6,15 @@
 
 namespace Velmora::Test {
 
+QProcessEnvironment velmoraEnvironment(const QString &configHome, const QString &runtimeFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    return environment;
+}
+
 bool writeFile(const QTemporaryDir &dir, const QString &relativePath, const QByteArray &contents)
 {
     const QString path = dir.filePath(relativePath);
